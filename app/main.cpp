@@ -1,0 +1,90 @@
+// The game executable: parses the options, makes the one runtime for the life of the process,
+// opens the loading scene and drives frames until the game quits or the frame budget ends.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "app/Options.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
+        return std::filesystem::path(xdg) / "one-finger-fighter";
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return std::filesystem::path(home) / ".local" / "share" / "one-finger-fighter";
+    return std::filesystem::temp_directory_path() / "one-finger-fighter";
+}
+
+int Run(const GameOptions& options) {
+    std::shared_ptr<engine::ManualClock> manualClock;
+    engine::RuntimeOptions runtimeOptions;
+    if (options.fixedStep > 0) {
+        manualClock = std::make_shared<engine::ManualClock>();
+        runtimeOptions.clock = manualClock;
+    }
+    runtimeOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
+    runtimeOptions.contentDir = options.contentDir.empty() ? std::filesystem::path(GAME_CONTENT_DIR) : std::filesystem::path(options.contentDir);
+    runtimeOptions.logToStderr = true;
+    runtimeOptions.screenWidth = options.screenWidth;
+    runtimeOptions.screenHeight = options.screenHeight;
+
+    std::error_code ignored;
+    std::filesystem::create_directories(runtimeOptions.dataDir, ignored);
+
+    engine::Runtime runtime(runtimeOptions);
+    if (!options.logFile.empty()) {
+        auto fileSink = engine::StreamLogSink::OpenFile(options.logFile);
+        if (!fileSink) {
+            engine::LogError("Can't open the log file " + options.logFile);
+            return 2;
+        }
+        runtime.GetLog().AddSink(fileSink);
+    }
+    if (!options.headless && std::getenv("DISPLAY") != nullptr)
+        engine::LogInfo("The desktop window is not available in this build; running headless");
+
+    if (!std::filesystem::is_directory(runtimeOptions.contentDir)) {
+        engine::LogError("The content folder does not exist: " + runtimeOptions.contentDir.string());
+        return 2;
+    }
+    if (!engine::InstallContent(runtime) || runtime.Scenes().LoadScene(0) == nullptr) {
+        engine::LogError("Start-up stopped: the content's build settings or its first scene can't be used");
+        return 2;
+    }
+
+    const auto frameBudget = std::chrono::microseconds(16667);
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        const auto started = std::chrono::steady_clock::now();
+        if (manualClock) manualClock->Advance(options.fixedStep);
+        runtime.RunFrame();
+        if (runtime.App().quitRequested) break;
+        if (!manualClock) std::this_thread::sleep_until(started + frameBudget);
+    }
+    // Data savers save only when the application goes to the background.
+    runtime.NotifyPause(true);
+    runtime.NotifyQuit();
+    return runtime.App().exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = ParseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "Error: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::cout << OptionsHelp();
+        return 0;
+    }
+    return Run(*options);
+}

@@ -1,0 +1,7 @@
+#include "engine/content/Asset.h"
+
+namespace engine {
+
+ENGINE_REGISTER(Asset);
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Scenes from content files, for SceneManager. A ".scene" file is {"guid": g, "objects":
+// [tree, ...]} (trees as in AssetDatabase.h). Its trees are built inert, their fields read (so
+// references resolve in any order), and then each root is brought to life in file order: a
+// root's Awake and OnEnable run before the next root exists. The build list comes from
+// "BuildSettings.json" at the content root: {"scenes": ["Assets/Scenes/Loading.scene", ...]},
+// by build index.
+#include <string>
+
+namespace engine {
+
+class Runtime;
+class Scene;
+
+// A SceneManager::SceneLoader. False (with an error line) when the file can't be used at all;
+// faults inside it are reported and loading goes on.
+bool LoadSceneFile(const std::string& scenePath, Scene& scene);
+
+// Indexes the content (so content faults show at start-up), sets the scene loader and the
+// build list. False, with an error line each, when the build settings are missing or malformed
+// or name a scene that does not exist; the loader is set in any case.
+bool InstallContent(Runtime& runtime);
+
+}  // namespace engine

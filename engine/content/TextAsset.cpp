@@ -1,0 +1,7 @@
+#include "engine/content/TextAsset.h"
+
+namespace engine {
+
+ENGINE_REGISTER(TextAsset);
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+#pragma once
+// Reading and writing serialized field values as JSON. Used by the content loader (files) and
+// by Instantiate (clones). References are encoded as
+//   null                      -> empty
+//   {"ref": "<local id>"}     -> an object or component of the same file / cloned hierarchy
+//   {"guid": "<32 hex>"}      -> an asset, the one live instance of this run
+//   {"handle": [index, gen]}  -> an existing live object (clones only)
+// A value of the wrong type is reported once with the file and the field path, and the field
+// keeps its default.
+#include <cmath>
+#include <concepts>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class ReadContext {
+public:
+    virtual ~ReadContext() = default;
+    // Each returns null after reporting when the target cannot be found.
+    virtual Object* ResolveLocal(const std::string& localId) = 0;
+    virtual Object* ResolveGuid(const std::string& guid) = 0;
+    virtual Object* ResolveHandle(ObjectId id);
+
+    // Logs "<file>: field '<path>': <message>".
+    void Error(const std::string& message);
+    int ErrorCount() const { return _errors; }
+    std::string PathText() const;
+
+    struct PathScope {
+        PathScope(ReadContext& context, std::string part) : _context(context) { context._path.push_back(std::move(part)); }
+        ~PathScope() { _context._path.pop_back(); }
+        PathScope(const PathScope&) = delete;
+        PathScope& operator=(const PathScope&) = delete;
+
+    private:
+        ReadContext& _context;
+    };
+
+    std::string file;
+
+private:
+    std::vector<std::string> _path;
+    int _errors = 0;
+};
+
+class WriteContext {
+public:
+    virtual ~WriteContext() = default;
+    virtual Json EncodeRef(const Object* target);
+};
+
+// Extension point for value types that are neither primitives nor records.
+template <class T>
+struct JsonCodec;
+
+template <class T>
+concept HasJsonCodec = requires(const Json& json, T& value, ReadContext& read, WriteContext& write) {
+    { JsonCodec<T>::Read(json, value, read) } -> std::same_as<bool>;
+    { JsonCodec<T>::Write(std::as_const(value), write) } -> std::same_as<Json>;
+};
+
+template <class T>
+concept IsRecord = !std::is_base_of_v<Object, T> && requires(FieldList<T>& list) { T::DeclareFields(list); };
+
+template <class T>
+struct IsRefType : std::false_type {};
+template <class T>
+struct IsRefType<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVectorType : std::false_type {};
+template <class T, class A>
+struct IsVectorType<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+
+Object* ReadReference(const Json& json, ReadContext& context);
+// The first component of a game object that is a T (null when `object` is no game object);
+// defined with GameObject.
+Object* FirstComponentOf(Object* object, const ClassInfo* type, bool (*matches)(Object*));
+
+template <class T>
+T* ComponentOfObject(Object* object) {
+    if constexpr (std::is_base_of_v<Object, T>) {
+        return static_cast<T*>(FirstComponentOf(object, &T::StaticClass(), nullptr));
+    } else {
+        return dynamic_cast<T*>(FirstComponentOf(object, nullptr, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }));
+    }
+}
+// Fields of one class (record) applied from a JSON object; unknown members are reported.
+bool ReadFields(const std::vector<FieldInfo>& fields, void* owner, const Json& json, ReadContext& context);
+Json WriteFields(const std::vector<FieldInfo>& fields, const void* owner, WriteContext& context);
+
+template <class T>
+bool ReadValue(const Json& json, T& out, ReadContext& context) {
+    if constexpr (HasJsonCodec<T>) {
+        return JsonCodec<T>::Read(json, out, context);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!json.is_boolean()) return context.Error("expected a bool"), false;
+        out = json.get<bool>();
+        return true;
+    } else if constexpr (std::is_enum_v<T>) {
+        using U = std::underlying_type_t<T>;
+        U raw{};
+        if (!ReadValue<U>(json, raw, context)) return false;
+        out = static_cast<T>(raw);
+        return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!json.is_number_integer()) return context.Error("expected an integer"), false;
+        if (json.is_number_unsigned()) {
+            const auto value = json.get<std::uint64_t>();
+            if (value > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                return context.Error("integer out of range"), false;
+            out = static_cast<T>(value);
+        } else {
+            const auto value = json.get<std::int64_t>();
+            if (value < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                (value > 0 && static_cast<std::uint64_t>(value) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+                return context.Error("integer out of range"), false;
+            out = static_cast<T>(value);
+        }
+        return true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!json.is_number()) return context.Error("expected a number"), false;
+        const double value = json.get<double>();
+        if (!std::isfinite(value)) return context.Error("expected a finite number"), false;
+        out = static_cast<T>(value);
+        return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!json.is_string()) return context.Error("expected a string"), false;
+        out = json.get<std::string>();
+        return true;
+    } else if constexpr (IsRefType<T>::value) {
+        using Target = typename IsRefType<T>::Target;
+        Object* object = ReadReference(json, context);
+        if (object == nullptr) {
+            out = nullptr;
+            return json.is_null();
+        }
+        Target* typed = nullptr;
+        if constexpr (std::is_base_of_v<Object, Target>) {
+            typed = object->GetClass().IsA(Target::StaticClass()) ? static_cast<Target*>(object) : nullptr;
+        } else {
+            typed = dynamic_cast<Target*>(object);
+        }
+        // An object given where a component is expected stands for its first such component
+        // (its Transform, for a transform field).
+        if (typed == nullptr) typed = ComponentOfObject<Target>(object);
+        if (typed == nullptr) {
+            context.Error("expected a reference to " + TypeName<Target>() + ", got " + object->GetClass().Name());
+            out = nullptr;
+            return false;
+        }
+        out = Ref<Target>(typed);
+        return true;
+    } else if constexpr (IsVectorType<T>::value) {
+        using Element = typename IsVectorType<T>::Element;
+        if (!json.is_array()) return context.Error("expected a list"), false;
+        T result;
+        result.reserve(json.size());
+        bool ok = true;
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            ReadContext::PathScope scope(context, "[" + std::to_string(i) + "]");
+            Element element{};
+            ok = ReadValue<Element>(json[i], element, context) && ok;
+            result.push_back(std::move(element));
+        }
+        out = std::move(result);
+        return ok;
+    } else if constexpr (IsRecord<T>) {
+        if (!json.is_object()) return context.Error("expected an object"), false;
+        FieldList<T> list;
+        T::DeclareFields(list);
+        return ReadFields(list.Fields(), &out, json, context);
+    } else {
+        static_assert(sizeof(T) == 0, "no JSON codec for this field type");
+    }
+}
+
+template <class T>
+Json WriteValue(const T& value, WriteContext& context) {
+    if constexpr (HasJsonCodec<T>) {
+        return JsonCodec<T>::Write(value, context);
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<std::underlying_type_t<T>>(value);
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        return value;
+    } else if constexpr (IsRefType<T>::value) {
+        return context.EncodeRef(dynamic_cast<const Object*>(value.Get()));
+    } else if constexpr (IsVectorType<T>::value) {
+        Json array = Json::array();
+        for (const auto& element : value) array.push_back(WriteValue(element, context));
+        return array;
+    } else if constexpr (IsRecord<T>) {
+        FieldList<T> list;
+        T::DeclareFields(list);
+        return WriteFields(list.Fields(), &value, context);
+    } else {
+        static_assert(sizeof(T) == 0, "no JSON codec for this field type");
+    }
+}
+
+template <class C>
+template <class M, class Owner>
+    requires std::is_base_of_v<Owner, C>
+FieldList<C>& FieldList<C>::Add(std::string name, M Owner::*member) {
+    FieldInfo info;
+    info.name = name;
+    info.read = [member, name](void* owner, const Json& json, ReadContext& context) {
+        ReadContext::PathScope scope(context, name);
+        Owner* self = static_cast<C*>(owner);
+        M value = self->*member;
+        if (!ReadValue<M>(json, value, context)) return false;
+        self->*member = std::move(value);
+        return true;
+    };
+    info.write = [member](const void* owner, WriteContext& context) {
+        const Owner* self = static_cast<const C*>(owner);
+        return WriteValue<M>(self->*member, context);
+    };
+    _fields.push_back(std::move(info));
+    return *this;
+}
+
+template <class C>
+template <class M, class Owner>
+    requires std::is_base_of_v<Owner, C>
+FieldList<C>& FieldList<C>::AddAccessor(std::string name, M (Owner::*get)() const, void (Owner::*set)(M)) {
+    FieldInfo info;
+    info.name = name;
+    info.read = [get, set, name](void* owner, const Json& json, ReadContext& context) {
+        ReadContext::PathScope scope(context, name);
+        Owner* self = static_cast<C*>(owner);
+        std::decay_t<M> value = (self->*get)();
+        if (!ReadValue<std::decay_t<M>>(json, value, context)) return false;
+        (self->*set)(std::move(value));
+        return true;
+    };
+    info.write = [get](const void* owner, WriteContext& context) {
+        const Owner* self = static_cast<const C*>(owner);
+        return WriteValue<std::decay_t<M>>((self->*get)(), context);
+    };
+    _fields.push_back(std::move(info));
+    return *this;
+}
+
+}  // namespace engine

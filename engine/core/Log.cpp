@@ -1,0 +1,95 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Error: return "Error";
+        case LogLevel::Warning: return "Warning";
+        case LogLevel::Info: return "Info";
+        case LogLevel::Exception: return "Exception";
+    }
+    return "Info";
+}
+
+std::shared_ptr<StreamLogSink> StreamLogSink::Stderr() {
+    return std::shared_ptr<StreamLogSink>(new StreamLogSink(stderr, false));
+}
+
+std::shared_ptr<StreamLogSink> StreamLogSink::OpenFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return nullptr;
+    return std::shared_ptr<StreamLogSink>(new StreamLogSink(file, true));
+}
+
+StreamLogSink::~StreamLogSink() {
+    if (_owned) std::fclose(static_cast<std::FILE*>(_file));
+}
+
+void StreamLogSink::Write(const LogEntry& entry) {
+    auto* file = static_cast<std::FILE*>(_file);
+    const std::string_view level = LogLevelName(entry.level);
+    std::fprintf(file, "%.*s: %s\n", static_cast<int>(level.size()), level.data(), entry.text.c_str());
+    std::fflush(file);
+}
+
+int LogCapture::Count(LogLevel level) const {
+    int count = 0;
+    for (const auto& entry : _entries) count += entry.level == level ? 1 : 0;
+    return count;
+}
+
+int LogCapture::Count(LogLevel level, std::string_view fragment) const {
+    int count = 0;
+    for (const auto& entry : _entries)
+        count += (entry.level == level && entry.text.find(fragment) != std::string::npos) ? 1 : 0;
+    return count;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    for (const auto& entry : _entries)
+        if (entry.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+void Log::Write(LogLevel level, std::string text) {
+    const LogEntry entry{level, std::move(text)};
+    // A sink that logs from inside Write would recurse forever; such entries go to stderr only.
+    if (_writing) {
+        StreamLogSink::Stderr()->Write(entry);
+        return;
+    }
+    _writing = true;
+    const auto sinks = _sinks;
+    for (const auto& sink : sinks) sink->Write(entry);
+    _writing = false;
+}
+
+void Log::AddSink(std::shared_ptr<ILogSink> sink) {
+    if (sink) _sinks.push_back(std::move(sink));
+}
+
+void Log::RemoveSink(const ILogSink* sink) {
+    std::erase_if(_sinks, [sink](const std::shared_ptr<ILogSink>& s) { return s.get() == sink; });
+}
+
+namespace {
+void WriteTo(LogLevel level, std::string text) {
+    if (Runtime* runtime = Runtime::TryCurrent()) {
+        runtime->GetLog().Write(level, std::move(text));
+        return;
+    }
+    StreamLogSink::Stderr()->Write(LogEntry{level, std::move(text)});
+}
+}  // namespace
+
+void LogError(std::string text) { WriteTo(LogLevel::Error, std::move(text)); }
+void LogWarning(std::string text) { WriteTo(LogLevel::Warning, std::move(text)); }
+void LogInfo(std::string text) { WriteTo(LogLevel::Info, std::move(text)); }
+void LogException(std::string text) { WriteTo(LogLevel::Exception, std::move(text)); }
+
+}  // namespace engine

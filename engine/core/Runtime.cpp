@@ -1,0 +1,179 @@
+#include "engine/core/Runtime.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "engine/core/Task.h"
+#include "engine/save/PreferencesStore.h"
+#include "engine/save/SaveStore.h"
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+
+std::filesystem::path MakeTemporaryDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "game-data-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+}  // namespace
+
+Runtime& Runtime::Current() {
+    if (g_current == nullptr) {
+        StreamLogSink::Stderr()->Write(LogEntry{LogLevel::Error, "No engine::Runtime exists: create one before using the engine"});
+        std::abort();
+    }
+    return *g_current;
+}
+
+Runtime* Runtime::TryCurrent() { return g_current; }
+
+Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)), _time(_options.clock) {
+    if (g_current != nullptr) {
+        StreamLogSink::Stderr()->Write(LogEntry{LogLevel::Error, "A second engine::Runtime was created while one exists"});
+        std::abort();
+    }
+    g_current = this;
+    if (_options.logToStderr) _log.AddSink(StreamLogSink::Stderr());
+    if (_options.dataDir.empty()) {
+        _ownedDataDir = MakeTemporaryDataDir();
+        _options.dataDir = _ownedDataDir;
+    }
+    if (_options.screenWidth <= 0) _options.screenWidth = 1080;
+    if (_options.screenHeight <= 0) _options.screenHeight = 1920;
+    _app.screenWidth = _options.screenWidth;
+    _app.screenHeight = _options.screenHeight;
+    _random.Seed(_options.randomSeed);
+    _scenes.CreateScene("Untitled");
+}
+
+Random& GlobalRandom() { return Runtime::Current().GetRandom(); }
+
+Runtime::~Runtime() {
+    _tearingDown = true;
+    _mainThread.Close();
+    _scheduler.Clear();
+    // Destroying a frame can release states whose waiters are other registered frames; copy
+    // and re-check so each frame is destroyed once.
+    while (!_taskFrames.empty()) {
+        void* address = *_taskFrames.begin();
+        _taskFrames.erase(_taskFrames.begin());
+        std::coroutine_handle<>::from_address(address).destroy();
+    }
+    while (!_services.empty()) _services.pop_back();
+    _prefs.reset();
+    _save.reset();
+    _objects.Clear();
+    _scenes.Clear();
+    if (!_ownedDataDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(_ownedDataDir, ignored);
+    }
+    g_current = nullptr;
+}
+
+SaveStore& Runtime::Save() {
+    if (!_save) _save = std::make_unique<SaveStore>(_options.dataDir);
+    return *_save;
+}
+
+PreferencesStore& Runtime::Prefs() {
+    if (!_prefs) _prefs = std::make_unique<PreferencesStore>(_options.dataDir);
+    return *_prefs;
+}
+
+void Runtime::DestroyLater(ObjectId id, float scaledSeconds) {
+    _lateDestroys.push_back(LateDestroy{_time.GetTime() + scaledSeconds, id});
+}
+
+void Runtime::RunFrame() {
+    // 1. Start of frame: clocks, scene operations (input sampling joins here).
+    _time.BeginFrame();
+    _scenes.UpdateOperations();
+    // 2. First-frame hooks.
+    _world.RunStarts();
+    // 3. Physics steps.
+    const int steps = _time.TakeFixedSteps();
+    for (int i = 0; i < steps; ++i) {
+        _time.SetInFixedStep(true);
+        _world.RunFixedUpdate();
+        _scheduler.ResumeAfterFixedStep();
+        _time.SetInFixedStep(false);
+    }
+    // 4. Update phase.
+    _world.RunUpdate();
+    // 5. Routine resumption, then posted task continuations.
+    _scheduler.ResumeRoutinePhase();
+    _scenes.UpdateRoutinePhaseOperations();
+    _mainThread.Drain();
+    // 6. Late phase.
+    _world.RunLateUpdate();
+    // 7. Deferred destruction.
+    if (!_lateDestroys.empty()) {
+        const double now = _time.GetTime();
+        std::vector<LateDestroy> due;
+        std::erase_if(_lateDestroys, [&](const LateDestroy& entry) {
+            if (entry.time > now) return false;
+            due.push_back(entry);
+            return true;
+        });
+        for (const LateDestroy& entry : due)
+            if (Object* object = _objects.Resolve(entry.id)) Object::Destroy(object);
+    }
+    _objects.Flush();
+    _world.Compact();
+    // 8. Interface rebuild and rendering join here.
+    // 9. End of frame.
+    _scheduler.ResumeEndOfFrame();
+    _objects.Flush();
+    _world.Compact();
+}
+
+void Runtime::NotifyPause(bool paused) { _world.SendPause(paused); }
+void Runtime::NotifyFocus(bool focused) { _world.SendFocus(focused); }
+void Runtime::NotifyQuit() { _world.SendQuit(); }
+
+namespace detail {
+
+TaskStateBase::~TaskStateBase() {
+    if (error && !observed) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& failure) {
+            LogException(std::string("Unobserved task failure: ") + failure.what());
+        } catch (...) {
+            LogException("Unobserved task failure");
+        }
+    }
+}
+
+void TaskStateBase::Finish() {
+    done = true;
+    std::vector<std::coroutine_handle<>> resumed;
+    resumed.swap(waiters);
+    for (auto waiter : resumed) PostToMainThread(waiter);
+}
+
+void RegisterTaskFrame(std::coroutine_handle<> frame) {
+    if (Runtime* runtime = Runtime::TryCurrent()) runtime->RegisterTaskFrame(frame);
+}
+
+void UnregisterTaskFrame(std::coroutine_handle<> frame) {
+    if (Runtime* runtime = Runtime::TryCurrent()) runtime->UnregisterTaskFrame(frame);
+}
+
+void PostToMainThread(std::coroutine_handle<> frame) {
+    Runtime* runtime = Runtime::TryCurrent();
+    if (runtime == nullptr || runtime->IsTearingDown()) return;
+    runtime->MainThread().Post([frame] { frame.resume(); });
+}
+
+}  // namespace detail
+
+void DelayAwaiter::await_suspend(std::coroutine_handle<> frame) const {
+    Runtime& runtime = Runtime::Current();
+    runtime.Routines().AddDelay(runtime.GetTime().RealtimeSinceStartup() + seconds, frame);
+}
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+void Scene::AddRoot(GameObject* object) {
+    if (std::find(_roots.begin(), _roots.end(), object) == _roots.end()) _roots.push_back(object);
+}
+
+void Scene::RemoveRoot(GameObject* object) { std::erase(_roots, object); }
+
+SceneManager::SceneManager() {
+    Scene* keep = CreateScene("DontDestroyOnLoad");
+    _dontDestroyHandle = keep->Handle();
+}
+
+SceneManager::~SceneManager() = default;
+
+Scene* SceneManager::CreateScene(std::string name) {
+    auto scene = std::make_unique<Scene>();
+    scene->_handle = ++_nextHandle;
+    scene->_name = std::move(name);
+    scene->_loaded = true;
+    Scene* raw = scene.get();
+    _scenes.push_back(std::move(scene));
+    if (_activeHandle == 0 && raw->_handle != _dontDestroyHandle && _dontDestroyHandle != 0) _activeHandle = raw->_handle;
+    return raw;
+}
+
+Scene* SceneManager::FindScene(int handle) const {
+    for (const auto& scene : _scenes)
+        if (scene->_handle == handle) return scene.get();
+    return nullptr;
+}
+
+Scene* SceneManager::GetActiveScene() const {
+    Scene* scene = FindScene(_activeHandle);
+    return scene;
+}
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+    if (scene == nullptr || !scene->IsLoaded() || scene->Handle() == _dontDestroyHandle) {
+        LogError("SetActiveScene: the scene is not loaded");
+        return false;
+    }
+    _activeHandle = scene->Handle();
+    return true;
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() const {
+    std::vector<Scene*> scenes;
+    for (const auto& scene : _scenes)
+        if (scene->_loaded && scene->_handle != _dontDestroyHandle) scenes.push_back(scene.get());
+    return scenes;
+}
+
+bool SceneManager::Populate(Scene& scene, int buildIndex) {
+    scene._buildIndex = buildIndex;
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(_buildList.size())) {
+        LogError("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return false;
+    }
+    const std::string& path = _buildList[buildIndex];
+    scene._name = std::filesystem::path(path).stem().stem().string();
+    if (!_loader) {
+        LogError("No scene loader is set; can't load " + path);
+        return false;
+    }
+    return _loader(path, scene);
+}
+
+Scene* SceneManager::LoadScene(int buildIndex) {
+    for (Scene* scene : LoadedScenes()) UnloadNow(*scene);
+    Scene* scene = CreateScene("");
+    _activeHandle = scene->Handle();
+    if (!Populate(*scene, buildIndex)) return nullptr;
+    return scene;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    auto operation = std::make_shared<AsyncOperation>();
+    operation->_buildIndex = buildIndex;
+    operation->_mode = mode;
+    _operations.push_back(operation);
+    return operation;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
+    auto operation = std::make_shared<AsyncOperation>();
+    operation->_unload = true;
+    if (scene == nullptr || !scene->IsLoaded() || scene->Handle() == _dontDestroyHandle) {
+        LogError("UnloadSceneAsync: the scene is not loaded");
+        operation->_done = true;
+        operation->_progress = 1;
+        return operation;
+    }
+    operation->_sceneHandle = scene->Handle();
+    _operations.push_back(operation);
+    return operation;
+}
+
+void SceneManager::UnloadNow(Scene& scene) {
+    // Copy: destroying a root removes it from the list.
+    const std::vector<GameObject*> roots = scene._roots;
+    for (GameObject* root : roots) Object::DestroyImmediate(root);
+    scene._loaded = false;
+    scene._roots.clear();
+    const int handle = scene._handle;
+    if (_activeHandle == handle) {
+        _activeHandle = 0;
+        for (Scene* other : LoadedScenes())
+            if (other->_handle != handle) {
+                _activeHandle = other->_handle;
+                break;
+            }
+    }
+    std::erase_if(_scenes, [handle](const std::unique_ptr<Scene>& s) { return s->_handle == handle; });
+}
+
+void SceneManager::Advance(AsyncOperation& operation, bool routinePhase) {
+    if (operation._done) return;
+    if (operation._unload) {
+        if (routinePhase) return;
+        if (Scene* scene = FindScene(operation._sceneHandle)) UnloadNow(*scene);
+        operation._progress = 1;
+        operation._done = true;
+        operation.Completed.RaiseOnce();
+        return;
+    }
+    if (!routinePhase) {
+        if (operation._step < _progressSteps.size()) {
+            operation._progress = std::max(operation._progress, _progressSteps[operation._step++]);
+            return;
+        }
+        if (operation._progress < 0.9f) operation._progress = 0.9f;
+    }
+    if (!operation._allowActivation) return;
+    if (routinePhase != (_timing == SceneActivationTiming::RoutinePhase)) return;
+    if (operation._mode == LoadSceneMode::Single)
+        for (Scene* scene : LoadedScenes()) UnloadNow(*scene);
+    Scene* scene = CreateScene("");
+    if (operation._mode == LoadSceneMode::Single) _activeHandle = scene->Handle();
+    Populate(*scene, operation._buildIndex);
+    operation._progress = 1;
+    operation._done = true;
+    operation.Completed.RaiseOnce();
+}
+
+void SceneManager::UpdateOperations() {
+    auto operations = _operations;
+    for (auto& operation : operations) Advance(*operation, false);
+    std::erase_if(_operations, [](const std::shared_ptr<AsyncOperation>& op) { return op->_done; });
+}
+
+void SceneManager::UpdateRoutinePhaseOperations() {
+    if (_timing != SceneActivationTiming::RoutinePhase) return;
+    auto operations = _operations;
+    for (auto& operation : operations) Advance(*operation, true);
+    std::erase_if(_operations, [](const std::shared_ptr<AsyncOperation>& op) { return op->_done; });
+}
+
+void SceneManager::MoveToDontDestroyOnLoad(GameObject* object) {
+    if (object == nullptr || object->IsTemplate()) return;
+    Transform& transform = object->GetTransform();
+    if (transform.GetParent() != nullptr) {
+        LogWarning("Only root objects can be kept alive across scene changes: " + object->GetName());
+        return;
+    }
+    if (Scene* old = object->GetScene()) old->RemoveRoot(object);
+    object->SetSceneRecursive(_dontDestroyHandle);
+    DontDestroyOnLoadScene()->AddRoot(object);
+}
+
+namespace {
+GameObject* FindActiveIn(GameObject* object, std::string_view name) {
+    if (!object->ActiveInHierarchy()) return nullptr;
+    if (object->GetName() == name) return object;
+    for (Transform* child : object->GetTransform().Children())
+        if (GameObject* found = FindActiveIn(child->GetGameObject(), name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* SceneManager::FindActiveObject(std::string_view name) const {
+    for (const auto& scene : _scenes) {
+        if (!scene->_loaded) continue;
+        for (GameObject* root : scene->_roots)
+            if (GameObject* found = FindActiveIn(root, name)) return found;
+    }
+    return nullptr;
+}
+
+void SceneManager::Clear() {
+    _operations.clear();
+    _scenes.clear();
+    _activeHandle = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/core/Time.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+double RealClock::Now() const {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+Time::Time(std::shared_ptr<IClock> clock) : _clock(clock ? std::move(clock) : std::make_shared<RealClock>()) {
+    _origin = _clock->Now();
+    _lastReal = 0;
+}
+
+void Time::SetTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0) {
+        LogError("Time scale must be a finite number of at least 0; kept " + std::to_string(_timeScale));
+        return;
+    }
+    _timeScale = scale;
+}
+
+void Time::SetFixedDeltaTime(float step) {
+    if (!std::isfinite(step) || step <= 0) {
+        LogError("Fixed step must be a positive number; kept " + std::to_string(_fixedDeltaTime));
+        return;
+    }
+    _fixedDeltaTime = step;
+}
+
+void Time::SetMaximumDeltaTime(float value) {
+    if (!std::isfinite(value) || value <= 0) {
+        LogError("Maximum frame delta must be a positive number; kept " + std::to_string(_maximumDeltaTime));
+        return;
+    }
+    _maximumDeltaTime = value;
+}
+
+void Time::BeginFrame() {
+    const double real = RealtimeSinceStartup();
+    const double realDelta = _frameCount == 0 ? 0.0 : real - _lastReal;
+    _lastReal = real;
+    _unscaledTime = real;
+    _unscaledDeltaTime = static_cast<float>(realDelta);
+    double scaled = realDelta * _timeScale;
+    if (scaled > _maximumDeltaTime) scaled = _maximumDeltaTime;
+    _deltaTime = static_cast<float>(scaled);
+    _time += scaled;
+    _accumulator += scaled;
+    ++_frameCount;
+}
+
+int Time::TakeFixedSteps() {
+    // A tiny epsilon keeps 0.02 + 0.02 ... from losing a step to rounding.
+    const double step = _fixedDeltaTime;
+    int steps = static_cast<int>(std::floor((_accumulator + 1e-9) / step));
+    if (steps < 0) steps = 0;
+    _accumulator -= steps * step;
+    if (_accumulator < 0) _accumulator = 0;
+    return steps;
+}
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/math/PhysicsSettings.h"
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+PhysicsSettings& CurrentPhysicsSettings() { return Runtime::Current().Service<PhysicsSettings>(); }
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "engine/media/AudioListener.h"
+
+namespace engine {
+ENGINE_REGISTER(AudioListener);
+}

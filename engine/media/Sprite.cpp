@@ -1,0 +1,9 @@
+#include "engine/media/Sprite.h"
+
+namespace engine {
+
+ENGINE_REGISTER(Sprite);
+
+void Sprite::DeclareFields(FieldList<Sprite>& fields) { fields.Add("width", &Sprite::_width).Add("height", &Sprite::_height); }
+
+}  // namespace engine

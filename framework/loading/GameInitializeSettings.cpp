@@ -1,0 +1,11 @@
+#include "framework/loading/GameInitializeSettings.h"
+
+namespace GameLoading {
+
+ENGINE_REGISTER(GameInitializeSettings);
+
+void GameInitializeSettings::DeclareFields(engine::FieldList<GameInitializeSettings>& fields) {
+    fields.Add("InitializeEntities", &GameInitializeSettings::InitializeEntities);
+}
+
+}  // namespace GameLoading

@@ -1,0 +1,22 @@
+#pragma once
+// A background image of the loading screen for one screen shape.
+#include <string>
+
+#include "framework/assets/ResourceAssetLink.h"
+
+namespace GameLoading {
+
+struct LoadingSpriteData {
+    static void DeclareFields(engine::FieldList<LoadingSpriteData>& fields) {
+        fields.Add("AspectRatio", &LoadingSpriteData::AspectRatio)
+            .Add("SpriteAsset", &LoadingSpriteData::SpriteAsset)
+            .Add("_lastGuid", &LoadingSpriteData::_lastGuid);
+    }
+
+    // Screen height divided by width.
+    float AspectRatio = 0;
+    Quenlow::ResourcesFramework::ResourceAssetLink SpriteAsset;
+    std::string _lastGuid;
+};
+
+}  // namespace GameLoading

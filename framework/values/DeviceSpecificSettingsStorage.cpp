@@ -1,0 +1,34 @@
+#include "framework/values/DeviceSpecificSettingsStorage.h"
+
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+
+ENGINE_REGISTER(DeviceSpecificSettingsStorage);
+
+void DeviceSpecificSettingsStorage::DeclareFields(engine::FieldList<DeviceSpecificSettingsStorage>& fields) {
+    fields.Add("QualityInfos", &DeviceSpecificSettingsStorage::QualityInfos);
+}
+
+const DeviceSpecificInfo& DeviceSpecificSettingsStorage::CurrentDeviceSpecific() {
+    if (_currentDeviceSpecific && _qualityIndex >= 0) return *_currentDeviceSpecific;
+    return ChooseFor(static_cast<float>(engine::SystemMemoryMB()));
+}
+
+const DeviceSpecificInfo& DeviceSpecificSettingsStorage::ChooseFor(float memoryMB) {
+    if (QualityInfos.empty()) {
+        engine::LogError("DeviceSpecificSettingsStorage has no quality entries, using a default entry");
+        _qualityIndex = -1;
+        _currentDeviceSpecific = DeviceSpecificInfo{};
+        return *_currentDeviceSpecific;
+    }
+    int index = static_cast<int>(QualityInfos.size()) - 1;
+    for (int i = 0; i < static_cast<int>(QualityInfos.size()); ++i) {
+        if (QualityInfos[i].MaxSystemMemory > memoryMB) {
+            index = i;
+            break;
+        }
+    }
+    _qualityIndex = index;
+    _currentDeviceSpecific = QualityInfos[index];
+    return *_currentDeviceSpecific;
+}

@@ -1,0 +1,12 @@
+#include "framework/values/PhysicsSetupInfo.h"
+
+// Immutable after construction, so sharing them across runtimes holds no run state.
+const PhysicsSetupInfo& PhysicsSetupInfo::Optimized() {
+    static const PhysicsSetupInfo preset(0.05f, 2, 1);
+    return preset;
+}
+
+const PhysicsSetupInfo& PhysicsSetupInfo::Default() {
+    static const PhysicsSetupInfo preset(0.02f, 6, 1);
+    return preset;
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the given build needs when any is missing.
+# Usage: tools/ensure-packages.sh play|test
+# As root it runs apt-get (updating the lists first, only when something must be installed);
+# otherwise it prints the exact command to run and fails.
+set -euo pipefail
+
+runtime_packages=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+
+case "${1:-}" in
+  play) wanted=("${runtime_packages[@]}") ;;
+  test) wanted=("${runtime_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "Install them with:" >&2
+  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing missing Debian packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq "${missing[@]}"
