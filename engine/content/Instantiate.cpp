@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/content/AssetDatabase.h"
@@ -110,6 +111,10 @@ CloneResult Clone(const GameObject& original, Transform* parent) {
                 made = static_cast<Component*>(CurrentObjects().Adopt(type.Create()));
                 made->SetName(copy->GetName());
                 copy->AttachComponent(made);
+                // A class without ENGINE_CLASS of its own reports its base's class info, and
+                // would be copied as that base without a word.
+                if (typeid(*made) != typeid(*component))
+                    LogError("Instantiate: a component of " + node.path + " has no ENGINE_CLASS of its own; copied as " + type.Name());
             }
             if (made == nullptr) continue;
             const std::string componentId = "c" + std::to_string(++counter);

@@ -49,7 +49,7 @@ bool InstallContent(Runtime& runtime) {
     SceneManager& scenes = runtime.Scenes();
     scenes.SetLoader(&LoadSceneFile);
     AssetDatabase& database = runtime.Service<AssetDatabase>();
-    database.Refresh();
+    database.Index();
     const std::filesystem::path file = database.ContentDir() / BuildSettingsFile;
     const auto text = ReadWholeFile(file);
     if (!text) {

@@ -78,9 +78,4 @@ Vector2 Random::InsideUnitCircle() {
     }
 }
 
-// The runtime's own instance, kept in its service registry so that every test's fresh runtime
-// starts from the default seed. Weak, so that the runtime may define the accessor itself
-// (next to its other members) without a clash.
-[[gnu::weak]] Random& GlobalRandom() { return Runtime::Current().Service<Random>(); }
-
 }  // namespace engine

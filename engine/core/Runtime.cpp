@@ -103,9 +103,10 @@ void Runtime::RunFrame() {
     }
     // 4. Update phase.
     _world.RunUpdate();
-    // 5. Routine resumption, then posted task continuations.
-    _scheduler.ResumeRoutinePhase();
+    // 5. Routine resumption, then posted task continuations. A scene that activates in this
+    // phase does so first, so the routine waiting for it sees it done in this same pass.
     _scenes.UpdateRoutinePhaseOperations();
+    _scheduler.ResumeRoutinePhase();
     _mainThread.Drain();
     // 6. Late phase.
     _world.RunLateUpdate();
@@ -163,10 +164,24 @@ void UnregisterTaskFrame(std::coroutine_handle<> frame) {
     if (Runtime* runtime = Runtime::TryCurrent()) runtime->UnregisterTaskFrame(frame);
 }
 
+namespace {
+// A waiter never resumes in the frame whose work signalled it: what was posted during frame N
+// (in its update, in a physics step, or by a continuation in its drain) waits for frame N + 1.
+void ResumeAfterFrame(std::coroutine_handle<> frame, long postedInFrame) {
+    Runtime& runtime = Runtime::Current();
+    if (runtime.GetTime().FrameCount() == postedInFrame) {
+        runtime.MainThread().Post([frame, postedInFrame] { ResumeAfterFrame(frame, postedInFrame); });
+        return;
+    }
+    frame.resume();
+}
+}  // namespace
+
 void PostToMainThread(std::coroutine_handle<> frame) {
     Runtime* runtime = Runtime::TryCurrent();
     if (runtime == nullptr || runtime->IsTearingDown()) return;
-    runtime->MainThread().Post([frame] { frame.resume(); });
+    const long postedInFrame = runtime->GetTime().FrameCount();
+    runtime->MainThread().Post([frame, postedInFrame] { ResumeAfterFrame(frame, postedInFrame); });
 }
 
 }  // namespace detail

@@ -67,6 +67,7 @@ public:
     ObjectTable& Objects() { return _objects; }
     World& GetWorld() { return _world; }
     Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
     Scheduler& Routines() { return _scheduler; }
     MainThreadQueue& MainThread() { return _mainThread; }
     SceneManager& Scenes() { return _scenes; }

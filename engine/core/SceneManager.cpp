@@ -75,7 +75,17 @@ bool SceneManager::Populate(Scene& scene, int buildIndex) {
     return _loader(path, scene);
 }
 
+namespace {
+// Checked before anything is unloaded: a bad index must leave the loaded scenes alone.
+bool InBuildList(int buildIndex, const std::vector<std::string>& buildList) {
+    if (buildIndex >= 0 && buildIndex < static_cast<int>(buildList.size())) return true;
+    LogError("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+    return false;
+}
+}  // namespace
+
 Scene* SceneManager::LoadScene(int buildIndex) {
+    if (!InBuildList(buildIndex, _buildList)) return nullptr;
     for (Scene* scene : LoadedScenes()) UnloadNow(*scene);
     Scene* scene = CreateScene("");
     _activeHandle = scene->Handle();
@@ -87,6 +97,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
     auto operation = std::make_shared<AsyncOperation>();
     operation->_buildIndex = buildIndex;
     operation->_mode = mode;
+    if (!InBuildList(buildIndex, _buildList)) {
+        operation->_done = true;
+        operation->_progress = 1;
+        return operation;
+    }
     _operations.push_back(operation);
     return operation;
 }
@@ -133,12 +148,19 @@ void SceneManager::Advance(AsyncOperation& operation, bool routinePhase) {
         operation.Completed.RaiseOnce();
         return;
     }
+    // _step counts frame starts: one per progress value, then one more once 0.9 has been shown
+    // for a whole frame. Both timings activate in that next frame, at its start or in its
+    // routine phase, never while the progress values are still being reported.
+    const std::size_t held = _progressSteps.size() + 1;
     if (!routinePhase) {
         if (operation._step < _progressSteps.size()) {
             operation._progress = std::max(operation._progress, _progressSteps[operation._step++]);
             return;
         }
         if (operation._progress < 0.9f) operation._progress = 0.9f;
+        if (operation._step < held) ++operation._step;
+    } else if (operation._step < held) {
+        return;
     }
     if (!operation._allowActivation) return;
     if (routinePhase != (_timing == SceneActivationTiming::RoutinePhase)) return;

@@ -22,6 +22,10 @@ void BeginRoutineWait(Routine::promise_type& promise, RoutineWait wait) {
 Scheduler::~Scheduler() { Clear(); }
 
 namespace {
+// A float wait of 0.1 s is 0.1000000015 s, and five 0.02 s frames sum to a hair under 0.1; without
+// the tolerance such a wait would take one frame more than its length says.
+constexpr double kSecondsTolerance = 1e-6;
+
 bool HostCanRun(const Object* object) {
     const auto* host = static_cast<const Component*>(object);
     return host != nullptr && host->IsAlive() && host->GetGameObject() != nullptr &&
@@ -128,9 +132,9 @@ bool Scheduler::IsReady(Entry& entry, Phase phase) {
                 if constexpr (std::is_same_v<W, NextFrame> || std::is_same_v<W, std::monostate>) {
                     return time.FrameCount() > promise.waitFrame;
                 } else if constexpr (std::is_same_v<W, WaitForSeconds>) {
-                    return time.GetTime() >= promise.waitStart + wait.seconds;
+                    return time.GetTime() + kSecondsTolerance >= promise.waitStart + wait.seconds;
                 } else if constexpr (std::is_same_v<W, WaitForSecondsRealtime>) {
-                    return time.UnscaledTime() >= promise.waitStart + wait.seconds;
+                    return time.UnscaledTime() + kSecondsTolerance >= promise.waitStart + wait.seconds;
                 } else if constexpr (std::is_same_v<W, WaitUntil>) {
                     if (!wait.condition) return true;
                     try {

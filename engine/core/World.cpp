@@ -86,6 +86,18 @@ void World::RunStarts() {
     if (_startQueue.empty()) return;
     std::vector<ObjectId> queue;
     queue.swap(_startQueue);
+    // Queued in the order components became enabled; run in the same order as every other
+    // phase (execution order, then creation order).
+    std::vector<std::pair<Component*, ObjectId>> ordered;
+    for (ObjectId id : queue)
+        if (auto* component = static_cast<Component*>(CurrentObjects().Resolve(id))) ordered.emplace_back(component, id);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        const int orderA = a.first->ExecutionOrder();
+        const int orderB = b.first->ExecutionOrder();
+        return orderA != orderB ? orderA < orderB : a.first->CreationOrder() < b.first->CreationOrder();
+    });
+    queue.clear();
+    for (const auto& entry : ordered) queue.push_back(entry.second);
     for (ObjectId id : queue) {
         auto* component = static_cast<Component*>(CurrentObjects().Resolve(id));
         if (component == nullptr || !component->IsAlive()) continue;

@@ -1,11 +1,11 @@
 #pragma once
-// Settings asset with shared animation curves.
-// TODO(#2): reach it through ScriptableSingleton<CurvesStorage> once that holder exists.
-#include "engine/core/ClassInfo.h"
+// Settings asset with shared animation curves, loaded once from the resource path
+// "CurvesStorage".
 #include "engine/math/MathJson.h"
+#include "framework/singletons/ScriptableSingleton.h"
 
-class CurvesStorage : public engine::Object {
-    ENGINE_CLASS(CurvesStorage, engine::Object)
+class CurvesStorage : public ScriptableSingleton<CurvesStorage> {
+    ENGINE_CLASS(CurvesStorage, ScriptableSingleton<CurvesStorage>)
 
 public:
     engine::AnimationCurve PingPong;

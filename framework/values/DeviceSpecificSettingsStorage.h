@@ -1,6 +1,7 @@
 #pragma once
 // Settings asset: quality entries ordered by rising memory. The entry for this device is
 // chosen on first use from the system memory size and cached for the run.
+#include "engine/content/Asset.h"
 #include <optional>
 #include <vector>
 
@@ -8,8 +9,8 @@
 #include "framework/values/DeviceSpecificInfo.h"
 #include "framework/values/MultiPlatformInfo.h"
 
-class DeviceSpecificSettingsStorage : public engine::Object {
-    ENGINE_CLASS(DeviceSpecificSettingsStorage, engine::Object)
+class DeviceSpecificSettingsStorage : public engine::Asset {
+    ENGINE_CLASS(DeviceSpecificSettingsStorage, engine::Asset)
 
 public:
     std::vector<DeviceSpecificInfo> QualityInfos;

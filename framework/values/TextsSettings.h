@@ -1,12 +1,13 @@
 #pragma once
 // Settings asset with the default display texts; the formats take their number as {0}
 // (engine::Format, so a bad format from content shows as written instead of failing).
+#include "engine/content/Asset.h"
 #include <string>
 
 #include "engine/core/ClassInfo.h"
 
-class TextsSettings : public engine::Object {
-    ENGINE_CLASS(TextsSettings, engine::Object)
+class TextsSettings : public engine::Asset {
+    ENGINE_CLASS(TextsSettings, engine::Asset)
 
 public:
     std::string PlayerDefaultName = "Player";

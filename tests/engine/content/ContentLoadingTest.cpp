@@ -236,7 +236,7 @@ TEST(ContentBadPieces, EachBadPieceIsOneErrorLineAndLoadingGoesOn) {
     const std::string dangling = probeWith(R"("_peer": {"ref": "ghost"})");
     const std::string missingGuid = probeWith(R"("_settings": {"guid": "{G99}"})");
     const std::string wrongTarget = R"({"guid": "{G1}", "root": {"name": "Bad", "id": "self", "components": [
-        {"class": "ContentTest.Probe", "fields": {"_hp": 5, "_peer": {"ref": "self"}}}]}})";
+        {"class": "ContentTest.Probe", "fields": {"_hp": 5, "_settings": {"ref": "self"}}}]}})";
 
     const std::vector<BadContentCase> cases = {
         {"unknown class", "Assets/Resources/Bad.prefab", unknownClass.c_str(),
@@ -254,7 +254,7 @@ TEST(ContentBadPieces, EachBadPieceIsOneErrorLineAndLoadingGoesOn) {
         {"wrong type in a list of records", "Assets/Resources/Bad.prefab", wrongRecord.c_str(),
          "Assets/Resources/Bad.prefab: field 'Bad.Probe._stats[1].value': expected an integer", hpIsRead},
         {"reference of the wrong class", "Assets/Resources/Bad.prefab", wrongTarget.c_str(),
-         "Assets/Resources/Bad.prefab: field 'Bad.Probe._peer': expected a reference to Probe, got GameObject", hpIsRead},
+         "Assets/Resources/Bad.prefab: field 'Bad.Probe._settings': expected a reference to Settings, got GameObject", hpIsRead},
         {"dangling local reference", "Assets/Resources/Bad.prefab", dangling.c_str(),
          "Assets/Resources/Bad.prefab: field 'Bad.Probe._peer': no object or component with id 'ghost' in this file",
          hpIsRead},

@@ -189,5 +189,16 @@ TEST_F(InstantiateTest, RefusesATemplateParent) {
     ExpectErrors({"Instantiate: can't put a copy of Live under Unit, a template"});
 }
 
+// Without ENGINE_CLASS a subclass reports its base's class info, so a copy would silently be
+// the base; that is called out.
+TEST_F(InstantiateTest, ComponentWithoutItsOwnClassInfoIsReported) {
+    class Unregistered : public Probe {};
+    GameObject* live = GameObject::Create("Live");
+    live->AttachComponent(CurrentObjects().Create<Unregistered>());
+    GameObject* copy = Instantiate(*live);
+    ASSERT_NE(copy, nullptr);
+    ExpectErrors({"Instantiate: a component of Live has no ENGINE_CLASS of its own; copied as Probe"});
+}
+
 }  // namespace
 }  // namespace engine::contenttest

@@ -177,13 +177,15 @@ protected:
         probe = holder->AddComponent<Probe>();
         other = holder->AddComponent<CoreTestBase>();
         context.file = "Prefabs/Holder.prefab.json";
-        context.objects = {{"probe", probe}, {"other", other}, {"holder", holder}};
+        bare = GameObject::CreateTemplate("bare");
+        context.objects = {{"probe", probe}, {"other", other}, {"holder", holder}, {"bare", bare}};
     }
     bool Read(const Json& json) {
         return ReadFields(CoreTestDerived::StaticClass().OwnFields(), static_cast<CoreTestDerived*>(subject), json, context);
     }
 
     GameObject* holder = nullptr;
+    GameObject* bare = nullptr;
     CoreTestDerived* subject = nullptr;
     Probe* probe = nullptr;
     CoreTestBase* other = nullptr;
@@ -209,6 +211,11 @@ TEST_F(FieldCodecTest, GoodValuesOfEveryTypeAreRead) {
     EXPECT_EQ(subject->target.Get(), probe);
     EXPECT_EQ(subject->typedTarget.Get(), other);
     EXPECT_EQ(context.ErrorCount(), 0);
+
+    // A reference to a game object stands for its first component of the field's class.
+    ASSERT_TRUE(Read(Json::parse(R"({"target": {"ref": "holder"}, "typedTarget": {"ref": "holder"}})")));
+    EXPECT_EQ(subject->target.Get(), &holder->GetTransform());
+    EXPECT_EQ(subject->typedTarget.Get(), subject);
 
     ASSERT_TRUE(Read(Json::parse(R"({"target": null, "speed": 3, "list": [], "record": {}})")));
     EXPECT_TRUE(subject->target.IsEmpty());
@@ -254,8 +261,8 @@ TEST_F(FieldCodecTest, ABadValueIsOneErrorLineNamingFileAndFieldAndTheDefaultSta
         {R"({"target": {"ref": "missing"}})", "target"},
         {R"({"target": {"ref": 3}})", "target"},
         {R"({"target": {"ref": "probe", "guid": "x"}})", "target"},
-        {R"({"target": {"ref": "holder"}})", "target"},
         {R"({"typedTarget": {"ref": "probe"}})", "typedTarget"},
+        {R"({"typedTarget": {"ref": "bare"}})", "typedTarget"},
         {R"({"unknownField": 1})", "unknownField"},
     };
     WriteContext defaultsWriter;

@@ -222,9 +222,9 @@ TEST_F(ComponentHookTest, ApplicationNotificationsReachStartedComponents) {
 TEST_F(ComponentHookTest, AddComponentRefusesNonComponentsAndASecondTransform) {
     GameObject* object = GameObject::Create("o");
     EXPECT_EQ(object->AddComponent(GameObject::StaticClass()), nullptr);
-    EXPECT_EQ(object->AddComponent(Component::StaticClass()), nullptr);
+    EXPECT_EQ(object->AddComponent(Object::StaticClass()), nullptr);
     EXPECT_EQ(object->AddComponent<Transform>(), nullptr);
-    ExpectLog(LogLevel::Error, 3, "o");
+    ExpectLog(LogLevel::Error, 3, " to o");
     EXPECT_EQ(object->Components().size(), 1u);
 }
 

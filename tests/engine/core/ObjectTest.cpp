@@ -47,7 +47,7 @@ TEST_F(ObjectTest, DeferredDestroyKeepsTheObjectReadableForTheRestOfTheFrame) {
     EXPECT_EQ(seenInLate, std::vector<bool>{true});
     EXPECT_FALSE(doomedRef);
     Frame();
-    EXPECT_EQ(seenInLate, (std::vector<bool>{true}));
+    EXPECT_EQ(seenInLate, (std::vector<bool>{true, false}));
     EXPECT_EQ(journal().CountOf("doomed.Update"), 1);
 }
 
@@ -233,14 +233,17 @@ TEST_F(ObjectTest, DestroyingOnlyAComponentKeepsItsObject) {
     Probe* probe = MakeProbe("keeper");
     GameObject* object = probe->GetGameObject();
     Ref<Probe> probeRef(probe);
+    Frame();
     Object::Destroy(probe);
     EXPECT_EQ(object->GetComponent<Probe>(), probe);
     Frame();
     EXPECT_FALSE(probeRef);
     EXPECT_EQ(object->GetComponent<Probe>(), nullptr);
     EXPECT_EQ(object->Components().size(), 1u);
+    EXPECT_TRUE(Ref<GameObject>(object));
+    Frame();
     EXPECT_EQ(journal().CountOf("keeper.OnDestroy"), 1);
-    EXPECT_EQ(journal().CountOf("keeper.Update"), 0);
+    EXPECT_EQ(journal().CountOf("keeper.Update"), 2) << "the frame of the destroy call still updates it";
 }
 
 TEST_F(ObjectTest, TheTransformCannotBeDestroyedOnItsOwn) {

@@ -139,6 +139,24 @@ TEST_F(RoutineTest, WaitUntilIsPolledOncePerRoutinePhase) {
     EXPECT_EQ(polls, 4);
 }
 
+Routine AwaitCondition(std::function<bool()> condition) {
+    co_await WaitUntil{std::move(condition)};
+    TheJournal().Add("condition.end");
+}
+
+// A condition handed straight to the wait inside the co_await, holding an owning capture.
+// g++ 12 runs an extra destructor on an aggregate temporary of a co_await expression, so this
+// form frees the capture twice until WaitUntil has a constructor (no longer an aggregate).
+TEST_F(RoutineTest, DISABLED_AConditionBuiltInsideTheAwaitIsOwnedOnce) {
+    auto flag = std::make_shared<bool>(false);
+    Start(AwaitCondition([flag] { return *flag; }));
+    Frame(0);
+    *flag = true;
+    Frame(0);
+    EXPECT_GE(journal().IndexOf("condition.end"), 0);
+    EXPECT_EQ(flag.use_count(), 1);
+}
+
 TEST_F(RoutineTest, AThrowingConditionEndsTheWaitAndIsLogged) {
     Start(Steps("u", WaitUntil{[]() -> bool { throw std::runtime_error("bad condition"); }}, 1));
     Frame(0);

@@ -44,7 +44,10 @@ protected:
 };
 
 Routine NoticeDone(std::shared_ptr<AsyncOperation> operation) {
-    co_await WaitUntil{[operation] { return operation->IsDone(); }};
+    // Named, not built inside the co_await: g++ 12 destroys a lambda with owning captures
+    // that is a temporary of a co_await expression twice.
+    WaitUntil done{[operation] { return operation->IsDone(); }};
+    co_await done;
     TheJournal().Add("loader.done");
 }
 

@@ -43,12 +43,9 @@ TEST_F(CustomUpdaterTest, ScaledObjectsTickInTheHubsUpdatePhaseFromTheFrameAfter
     EXPECT_TRUE(probe.deltas.empty());
     Frames(2);
     EXPECT_EQ(probe.deltas, (std::vector<float>{0.0625f, 0.0625f}));
-    // The updater subscribed when it was created, so it ticks ahead of later hub subscribers
-    // and ahead of the routine phase.
-    ASSERT_GE(order.size(), 3u);
-    EXPECT_EQ(order[0], "hub-update");
-    EXPECT_EQ(order[1], "probe");
-    EXPECT_EQ(order[2], "hub-update");
+    // The updater subscribed when it was created, so it ticks ahead of later hub subscribers;
+    // the one-frame wait shows where the routine phase falls.
+    EXPECT_EQ(order, (std::vector<std::string>{"hub-update", "routine", "probe", "hub-update", "probe", "hub-update"}));
 }
 
 TEST_F(CustomUpdaterTest, UnscaledObjectsTickWithRealTimeWhateverTheScale) {
@@ -197,6 +194,7 @@ TEST_F(CustomUpdaterTest, FailingObjectDoesNotStopTheOthersOrTheRealTimeTick) {
     EXPECT_EQ(healthy.deltas.size(), 2u);
     EXPECT_EQ(failing.deltas.size(), 2u);
     ExpectLog(engine::LogLevel::Exception, 2, "tick failed");
+    failing.onTick = nullptr;
     Updater().UnregisterUnscaled(&failing);
     Frame();
 }
