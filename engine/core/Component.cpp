@@ -24,6 +24,8 @@ bool Component::IsActiveAndEnabled() const {
 void Component::OnDestroyNow() {
     Runtime& runtime = Runtime::Current();
     runtime.Routines().StopAllHostedBy(this);
+    // A hook may destroy the owner at once (which frees it); detach only from a live owner.
+    const Ref<GameObject> owner(_gameObject);
     if (_gameObject != nullptr && !_gameObject->IsTemplate()) {
         if (_enabledState) {
             _enabledState = false;
@@ -32,7 +34,7 @@ void Component::OnDestroyNow() {
         if (_awoken) OnDestroy();
         runtime.GetWorld().Unregister(this);
     }
-    if (_gameObject != nullptr) _gameObject->DetachComponent(this);
+    if (GameObject* live = owner.Get()) live->DetachComponent(this);
 }
 
 }  // namespace engine

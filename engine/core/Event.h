@@ -4,10 +4,12 @@
 // subscription order, skipping those removed meanwhile and those whose owner object died;
 // handlers added during a raise are first called by the next one. A handler that throws is
 // logged and the raise goes on. RaiseOnce is for one-shot events: it clears the list after
-// the raise, dropping handlers added during it as well.
+// the raise, dropping handlers added during it as well. The event may be destroyed by one of
+// its own handlers (its owner died): the raise then stops at once.
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +33,7 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    ~Event() { *_alive = false; }
 
     EventToken Add(Handler handler) { return AddEntry(std::move(handler), ObjectId{}); }
     // The handler is skipped (and dropped) once the owner is destroyed.
@@ -59,6 +62,8 @@ public:
     std::size_t Count() const { return _entries.size() - _removedCount; }
 
     void Raise(Args... args) {
+        if (_entries.empty()) return;
+        const std::shared_ptr<bool> alive = _alive;
         const std::size_t count = _entries.size();
         ++_raising;
         for (std::size_t i = 0; i < count; ++i) {
@@ -77,13 +82,15 @@ public:
             } catch (...) {
                 LogException("Event handler failed");
             }
+            if (!*alive) return;
         }
         --_raising;
         Compact();
     }
     void RaiseOnce(Args... args) {
+        const std::shared_ptr<bool> alive = _alive;
         Raise(args...);
-        Clear();
+        if (*alive) Clear();
     }
     void operator()(Args... args) { Raise(args...); }
 
@@ -112,6 +119,7 @@ private:
     }
 
     std::vector<Entry> _entries;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     std::uint64_t _nextId = 0;
     std::size_t _removedCount = 0;
     int _raising = 0;

@@ -129,6 +129,7 @@ bool ReadValue(const Json& json, T& out, ReadContext& context) {
         if (!json.is_number()) return context.Error("expected a number"), false;
         const double value = json.get<double>();
         if (!std::isfinite(value)) return context.Error("expected a finite number"), false;
+        if (std::abs(value) > static_cast<double>(std::numeric_limits<T>::max())) return context.Error("number out of range"), false;
         out = static_cast<T>(value);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {

@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -145,11 +147,24 @@ Object* FirstComponentOf(Object* object, const ClassInfo* type, bool (*matches)(
 
 void GameObject::OnDestroyNow() {
     ObjectTable& table = CurrentObjects();
-    const std::vector<Component*> components = _components;
-    for (Component* component : components)
-        if (!IsTransform(component)) table.DestroyNow(component);
-    const std::vector<Transform*> children = GetTransform().Children();
-    for (Transform* child : children) table.DestroyNow(child->GetGameObject());
+    // Hooks run inside this loop may destroy a sibling at once, or attach new components and
+    // children to this object: work by id, and go round again until nothing new is left.
+    std::vector<ObjectId> visited;
+    for (;;) {
+        std::vector<ObjectId> fresh;
+        const auto consider = [&](const Object* object) {
+            const ObjectId id = object->GetInstanceId();
+            if (std::find(visited.begin(), visited.end(), id) != visited.end()) return;
+            visited.push_back(id);
+            fresh.push_back(id);
+        };
+        for (Component* component : _components)
+            if (!IsTransform(component)) consider(component);
+        for (Transform* child : GetTransform().Children()) consider(child->GetGameObject());
+        if (fresh.empty()) break;
+        for (ObjectId id : fresh)
+            if (Object* object = table.Resolve(id)) table.DestroyNow(object);
+    }
     Transform& transform = GetTransform();
     if (Transform* parent = transform.GetParent()) {
         std::erase(parent->_children, &transform);

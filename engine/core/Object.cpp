@@ -11,21 +11,12 @@
 namespace engine {
 
 namespace {
-// Objects whose destroy hooks are running. A hook that destroys its own object (or an
-// ancestor) again must not re-enter: the second pass would repeat hooks and free the object
-// under the first. Empty outside DestroyNow, so it carries nothing between runtimes.
-std::vector<const Object*> g_destroying;
-
-bool IsBeingDestroyed(const Object* object) {
-    return std::find(g_destroying.begin(), g_destroying.end(), object) != g_destroying.end();
-}
-
 // A Transform lives and dies with its GameObject; destroying it alone would leave the object
 // without its first component.
 bool RefuseLoneTransform(const Object* object) {
     if (!object->GetClass().IsA(Transform::StaticClass())) return false;
     const GameObject* owner = static_cast<const Transform*>(object)->GetGameObject();
-    if (owner == nullptr || IsBeingDestroyed(owner)) return false;
+    if (owner == nullptr || owner->IsBeingDestroyed()) return false;
     LogError("Can't destroy the Transform of " + owner->GetName() + " on its own; destroy the GameObject instead");
     return true;
 }
@@ -41,7 +32,7 @@ const ClassInfo& Object::GetClass() const { return StaticClass(); }
 void Object::DeclareFields(FieldList<Object>&) {}
 
 void Object::Destroy(Object* object) {
-    if (object == nullptr || !object->IsAlive() || IsBeingDestroyed(object)) return;
+    if (object == nullptr || !object->IsAlive() || object->IsBeingDestroyed()) return;
     if (RefuseLoneTransform(object)) return;
     CurrentObjects().QueueDestroy(object);
 }
@@ -91,13 +82,15 @@ void ObjectTable::QueueDestroy(Object* object) {
 }
 
 void ObjectTable::DestroyNow(Object* object) {
-    if (object == nullptr || !object->_alive || IsBeingDestroyed(object)) return;
+    // A hook that destroys its own object (or an ancestor) again must not re-enter: the second
+    // pass would repeat hooks and free the object under the first.
+    if (object == nullptr || !object->_alive || object->_destroying) return;
     const ObjectId id = object->_id;
     // Hooks run while the object still resolves, so Refs to it read live inside them.
-    g_destroying.push_back(object);
+    object->_destroying = true;
     object->OnDestroyNow();
-    std::erase(g_destroying, object);
     Object* again = Resolve(id);
+    if (again != nullptr) again->_destroying = false;
     if (again == nullptr) return;
     again->_alive = false;
     Slot& slot = _slots[id.index];

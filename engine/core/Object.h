@@ -41,6 +41,8 @@ public:
     // False once destruction has been carried out (the object is still in memory during its
     // own destroy hooks; after that the table frees it and every Ref reads empty).
     bool IsAlive() const { return _alive; }
+    // True while its destroy hooks run.
+    bool IsBeingDestroyed() const { return _destroying; }
 
     // Deferred to the frame's flush point; the object stays readable until then.
     static void Destroy(Object* object);
@@ -59,6 +61,7 @@ private:
     std::string _name;
     bool _alive = true;
     bool _destroyQueued = false;
+    bool _destroying = false;
 };
 
 // Owns every live Object of one runtime. Slots are reused with a new generation so stale

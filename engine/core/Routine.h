@@ -7,6 +7,9 @@
 //   0), WaitForSecondsRealtime, WaitForEndOfFrame, WaitForFixedUpdate (after the next physics
 //   step), WaitUntil (polled once per routine phase), a Task, another routine's end.
 // - Within a phase, routines resume in start order. A throw ends that routine only (logged).
+// - Build a condition whose lambda owns captures outside the co_await expression
+//   (`auto ready = [state] {...}; co_await WaitUntil{ready};`): g++ 12 mishandles such
+//   temporaries inside co_await.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -35,6 +38,10 @@ struct WaitForSecondsRealtime {
 struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};
 struct WaitUntil {
+    WaitUntil() = default;
+    // A constructor (not aggregate initialisation): g++ 12 destroys an aggregate temporary
+    // built inside a co_await expression twice.
+    WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
     std::function<bool()> condition;
 };
 struct WaitRoutine {
@@ -74,7 +81,7 @@ public:
         WaitAwaiter<WaitForSecondsRealtime> await_transform(WaitForSecondsRealtime wait) { return {*this, wait}; }
         WaitAwaiter<WaitForEndOfFrame> await_transform(WaitForEndOfFrame wait) { return {*this, wait}; }
         WaitAwaiter<WaitForFixedUpdate> await_transform(WaitForFixedUpdate wait) { return {*this, wait}; }
-        WaitAwaiter<WaitUntil> await_transform(WaitUntil wait) { return {*this, std::move(wait)}; }
+        WaitAwaiter<WaitUntil> await_transform(const WaitUntil& wait) { return {*this, wait}; }
         WaitAwaiter<WaitRoutine> await_transform(RoutineHandle routine) { return {*this, WaitRoutine{routine}}; }
         template <class T>
         WaitAwaiter<WaitTask> await_transform(const Task<T>& task) {

@@ -83,14 +83,31 @@ PreferencesStore& Runtime::Prefs() {
     return *_prefs;
 }
 
+void Runtime::StopWithContentError(const std::string& reason) {
+    LogError("Start-up stopped: " + reason);
+    _app.exitCode = 2;
+    _app.quitRequested = true;
+}
+
 void Runtime::DestroyLater(ObjectId id, float scaledSeconds) {
     _lateDestroys.push_back(LateDestroy{_time.GetTime() + scaledSeconds, id});
 }
+
+void Runtime::AddFrameHook(FrameHook place, std::function<void()> hook) {
+    if (hook) _hooks[static_cast<int>(place)].push_back(std::move(hook));
+}
+
+namespace {
+void RunHooks(const std::vector<std::function<void()>>& hooks) {
+    for (std::size_t i = 0; i < hooks.size(); ++i) hooks[i]();
+}
+}  // namespace
 
 void Runtime::RunFrame() {
     // 1. Start of frame: clocks, scene operations (input sampling joins here).
     _time.BeginFrame();
     _scenes.UpdateOperations();
+    RunHooks(_hooks[static_cast<int>(FrameHook::FrameStart)]);
     // 2. First-frame hooks.
     _world.RunStarts();
     // 3. Physics steps.
@@ -101,8 +118,10 @@ void Runtime::RunFrame() {
         _scheduler.ResumeAfterFixedStep();
         _time.SetInFixedStep(false);
     }
-    // 4. Update phase.
+    // 4. Update phase: interface dispatch, components, then the tween runner.
+    RunHooks(_hooks[static_cast<int>(FrameHook::BeforeUpdate)]);
     _world.RunUpdate();
+    RunHooks(_hooks[static_cast<int>(FrameHook::AfterUpdate)]);
     // 5. Routine resumption, then posted task continuations. A scene that activates in this
     // phase does so first, so the routine waiting for it sees it done in this same pass.
     _scenes.UpdateRoutinePhaseOperations();
@@ -124,7 +143,8 @@ void Runtime::RunFrame() {
     }
     _objects.Flush();
     _world.Compact();
-    // 8. Interface rebuild and rendering join here.
+    // 8. Interface rebuild and rendering.
+    RunHooks(_hooks[static_cast<int>(FrameHook::Rebuild)]);
     // 9. End of frame.
     _scheduler.ResumeEndOfFrame();
     _objects.Flush();

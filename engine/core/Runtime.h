@@ -6,6 +6,7 @@
 // one lives is a programming error.
 #include <coroutine>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,6 +38,10 @@ struct RuntimeOptions {
     float screenWidth = 1080;
     float screenHeight = 1920;
 };
+
+// Places in the frame where engine services plug in (input sampling, interface dispatch, the
+// tween runner, interface rebuild). Hooks of one place run in the order they were added.
+enum class FrameHook { FrameStart, BeforeUpdate, AfterUpdate, Rebuild };
 
 // Application-level settings and flags read by the Parts.
 struct ApplicationState {
@@ -100,12 +105,16 @@ public:
 
     // One frame in the fixed phase order (see ARCHITECTURE.md).
     void RunFrame();
+    void AddFrameHook(FrameHook place, std::function<void()> hook);
     // Between frames.
     void NotifyPause(bool paused);
     void NotifyFocus(bool focused);
     void NotifyQuit();
 
     void DestroyLater(ObjectId id, float scaledSeconds);
+    // Unusable mandatory content: logs "Start-up stopped: " + reason and asks the executable to
+    // stop with exit code 2 at the end of the frame.
+    void StopWithContentError(const std::string& reason);
 
     // Task frames still suspended at teardown are destroyed here.
     void RegisterTaskFrame(std::coroutine_handle<> frame) { _taskFrames.insert(frame.address()); }
@@ -136,6 +145,7 @@ private:
     std::unique_ptr<SaveStore> _save;
     std::unique_ptr<PreferencesStore> _prefs;
     std::vector<LateDestroy> _lateDestroys;
+    std::vector<std::function<void()>> _hooks[4];
     std::set<void*> _taskFrames;
     std::filesystem::path _ownedDataDir;
     bool _tearingDown = false;

@@ -148,7 +148,9 @@ engine::Routine LoadingGameEntryPoint::SceneLoading() {
     engine::Runtime& runtime = engine::Runtime::Current();
     float lastProgress = 0;
     const float loadStart = RealNow();
-    GameManager::OnStartEvent().Add([] { GameManager::Instance(); });
+    GameManager::OnStartEvent().Add([] {
+        if (engine::Runtime::Current().Scenes().FindActiveObject("GameManager") != nullptr) GameManager::Instance();
+    });
     auto operation = runtime.Scenes().LoadSceneAsync(_nextSceneIndex, engine::LoadSceneMode::Additive);
     operation->SetAllowSceneActivation(false);
     while (!operation->IsDone()) {
@@ -166,11 +168,10 @@ engine::Routine LoadingGameEntryPoint::SceneLoading() {
     for (engine::Scene* scene : runtime.Scenes().LoadedScenes())
         if (scene->BuildIndex() == _nextSceneIndex) mainScene = scene;
     if (mainScene != nullptr) runtime.Scenes().SetActiveScene(mainScene);
-    GameManager* manager = GameManager::Instance();
-    if (manager == nullptr || manager->GetGameObject() == nullptr) {
-        engine::LogError("Start-up stopped: the main scene has no object named \"GameManager\"");
-        runtime.App().exitCode = 2;
-        runtime.App().quitRequested = true;
+    // Reading the instance without a scene object would make an empty GameManager.
+    GameManager* manager = GameManager::HasInstance() || runtime.Scenes().FindActiveObject("GameManager") ? GameManager::Instance() : nullptr;
+    if (manager == nullptr) {
+        runtime.StopWithContentError("the main scene has no object named \"GameManager\"");
         co_return;
     }
     manager->AddMainSceneLoadingInfo(RealNow() - loadStart);

@@ -68,6 +68,12 @@ void GameManager::Start() {
     GameEntryPointBase<GameManager>::Start();
     OnStartEvent().RaiseOnce();
     if (HasInstance()) return;
+    if (GetGameObject()->GetName() != "GameManager") {
+        // Reading Instance() now would make an empty GameManager beside this one.
+        engine::LogError("GameManager: its scene object is named '" + GetGameObject()->GetName() +
+                         "'; it must be named \"GameManager\" to be the main scene's entry point");
+        return;
+    }
     // Opened without the loading scene: start the main scene's steps ourselves.
     if (GameManager* manager = Instance()) manager->StartLoading(nullptr);
 }

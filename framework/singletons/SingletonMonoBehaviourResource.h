@@ -1,7 +1,7 @@
 #pragma once
-// The template-only flavour: a copy of the template at "Prefabs/" + class name. A missing
-// template is logged and the holder keeps the empty result; HasInstance() then stays false,
-// so callers (the start-up step) can stop with a clear message instead of using nothing.
+// The template-only flavour: a copy of the template at "Prefabs/" + class name. Its templates
+// are mandatory content: a missing one is logged, start-up is stopped with a clear message,
+// and the holder keeps the empty result (HasInstance() stays false; Instance() is null).
 #include "engine/content/Instantiate.h"
 #include "engine/content/ResourceStore.h"
 #include "framework/singletons/SingletonMonoBehaviourBase.h"
@@ -20,14 +20,11 @@ protected:
         const std::string name = SingletonName<T>();
         auto& resources = engine::Runtime::Current().Service<engine::ResourceStore>();
         auto* prefab = resources.template Load<engine::GameObject>(std::string(Base::ResourcesPath) + name);
-        if (prefab == nullptr) {
-            engine::LogError("No file in \"Resources/Prefabs/\" for singleton named " + name);
-            return nullptr;
-        }
-        engine::GameObject* copy = engine::Instantiate(*prefab);
+        engine::GameObject* copy = prefab ? engine::Instantiate(*prefab) : nullptr;
         T* result = copy ? copy->GetComponent<T>() : nullptr;
         if (result == nullptr) {
             engine::LogError("No file in \"Resources/Prefabs/\" for singleton named " + name);
+            engine::Runtime::Current().StopWithContentError("the mandatory template Prefabs/" + name + " is missing");
             return nullptr;
         }
         Base::FinishCreate(result);

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "framework/singletons/Singleton.h"
 #include "framework/time/ICustomUpdate.h"

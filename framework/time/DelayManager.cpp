@@ -57,12 +57,14 @@ engine::Routine InstructionRoutine(engine::RoutineWait wait, Callback callback) 
     } else if (std::holds_alternative<engine::WaitForFixedUpdate>(wait)) {
         co_await engine::WaitForFixedUpdate{};
     } else if (auto* until = std::get_if<engine::WaitUntil>(&wait)) {
-        co_await std::move(*until);
+        const engine::WaitUntil condition = std::move(*until);
+        co_await condition;
     } else if (auto* other = std::get_if<engine::WaitRoutine>(&wait)) {
         co_await other->routine;
     } else if (auto* task = std::get_if<engine::WaitTask>(&wait)) {
         // Polled rather than awaited: the routine holds only the task's state, not the task.
-        co_await engine::WaitUntil{[state = task->state] { return state == nullptr || state->done; }};
+        auto ready = [state = task->state] { return state == nullptr || state->done; };
+        co_await engine::WaitUntil{ready};
     } else {
         // No instruction at all: the next frame, as a bare yield.
         co_await engine::NextFrame{};

@@ -264,6 +264,8 @@ TEST_F(FieldCodecTest, ABadValueIsOneErrorLineNamingFileAndFieldAndTheDefaultSta
         {R"({"typedTarget": {"ref": "probe"}})", "typedTarget"},
         {R"({"typedTarget": {"ref": "bare"}})", "typedTarget"},
         {R"({"unknownField": 1})", "unknownField"},
+        {R"({"": 1})", ""},
+        {R"({"record": {"": 1}})", "record."},
     };
     WriteContext defaultsWriter;
     const Json defaults = WriteFields(CoreTestDerived::StaticClass().OwnFields(), subject, defaultsWriter);
@@ -289,7 +291,7 @@ TEST_F(FieldCodecTest, GoodFieldsNextToABadOneStillApply) {
 }
 
 // A float field given a number beyond float range must not turn into infinity.
-TEST_F(FieldCodecTest, DISABLED_AFloatBeyondItsRangeIsRejected) {
+TEST_F(FieldCodecTest, AFloatBeyondItsRangeIsRejected) {
     EXPECT_FALSE(Read(Json::parse(R"({"speed": 1e300})")));
     ExpectLog(LogLevel::Error, 1, "field 'speed'");
     EXPECT_FLOAT_EQ(subject->speed, 1.5f);

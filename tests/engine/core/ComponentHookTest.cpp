@@ -94,6 +94,23 @@ TEST_F(ComponentHookTest, SetActiveFalseDisablesDownTheHierarchyInOrderAndStopsH
     EXPECT_EQ(journal().CountOf("a1.Awake"), 0);
 }
 
+TEST_F(ComponentHookTest, ReparentingUnderAnInactiveParentDisablesAndStopsRoutines) {
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    Probe* probe = MakeProbe("moved");
+    Frame(0);
+    int ticks = 0;
+    const RoutineHandle routine = runtime.Routines().Start(probe, CountFrames(&ticks));
+    journal().lines.clear();
+    probe->GetTransform().SetParent(&hidden->GetTransform());
+    EXPECT_EQ(journal().lines, (Lines{"moved.OnDisable"}));
+    EXPECT_FALSE(runtime.Routines().IsRunning(routine));
+    probe->GetTransform().SetParent(nullptr);
+    EXPECT_EQ(journal().lines, (Lines{"moved.OnDisable", "moved.OnEnable"}));
+    EXPECT_EQ(probe->GetGameObject()->GetScene(), runtime.Scenes().GetActiveScene());
+    EXPECT_EQ(ticks, 0);
+}
+
 TEST_F(ComponentHookTest, DisablingAComponentStopsItsCallsButNotItsRoutines) {
     Probe* probe = MakeProbe("p");
     Frame();

@@ -137,6 +137,34 @@ TEST_F(EventTest, HandlersOfDestroyedOwnersAreSkippedAndDropped) {
     EXPECT_EQ(calls, (Calls{"free"}));
 }
 
+// An event that lives on a component, as the program's events do.
+class Announcer : public Behaviour {
+    ENGINE_CLASS(Announcer, Behaviour)
+
+public:
+    Event<int> Announced;
+};
+
+TEST_F(EventTest, AHandlerThatDestroysTheEventsOwnerEndsTheRaiseSafely) {
+    for (bool once : {false, true}) {
+        SCOPED_TRACE(once ? "RaiseOnce" : "Raise");
+        Announcer* announcer = GameObject::Create("announcer")->AddComponent<Announcer>();
+        Calls calls;
+        announcer->Announced.Add([&](int) { calls.push_back("first"); });
+        announcer->Announced.Add([&, announcer](int) {
+            calls.push_back("killer");
+            Object::DestroyImmediate(announcer->GetGameObject());
+        });
+        announcer->Announced.Add([&](int) { calls.push_back("after"); });
+        if (once) {
+            announcer->Announced.RaiseOnce(1);
+        } else {
+            announcer->Announced.Raise(1);
+        }
+        EXPECT_EQ(calls, (Calls{"first", "killer"}));
+    }
+}
+
 TEST_F(EventTest, RaiseOnceClearsEveryHandlerIncludingThoseAddedDuringIt) {
     Event<int> event;
     Calls calls;

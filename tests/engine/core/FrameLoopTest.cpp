@@ -96,14 +96,13 @@ TEST(FrameLoopAccumulatorTest, PhysicsStepsFollowTheAccumulator) {
 }
 
 TEST_F(FrameLoopTest, DeltaTimeReadsTheFixedStepInsidePhysicsSteps) {
-    Probe* probe = MakeProbe("p");
+    MakeProbe("p");
     std::vector<float> fixedDeltas;
     std::vector<float> updateDeltas;
     journal().react = [&](Probe&, std::string_view hook) {
         if (hook == "FixedUpdate") fixedDeltas.push_back(runtime.GetTime().DeltaTime());
         if (hook == "Update") updateDeltas.push_back(runtime.GetTime().DeltaTime());
     };
-    (void)probe;
     Frame(0);
     runtime.GetTime().SetFixedDeltaTime(0.025f);
     Frame(0.05);

@@ -35,14 +35,13 @@ TEST_F(ObjectTest, DestroyEmptiesRefsAtTheFlushPointAndImmediateAtOnce) {
 
 TEST_F(ObjectTest, DeferredDestroyKeepsTheObjectReadableForTheRestOfTheFrame) {
     Probe* doomed = MakeProbe("doomed");
-    Probe* watcher = MakeProbe("watcher");
+    MakeProbe("watcher");
     Ref<Probe> doomedRef(doomed);
     std::vector<bool> seenInLate;
     journal().react = [&](Probe& probe, std::string_view hook) {
         if (probe.GetName() == "doomed" && hook == "Update") Object::Destroy(probe.GetGameObject());
         if (probe.GetName() == "watcher" && hook == "LateUpdate") seenInLate.push_back(static_cast<bool>(doomedRef));
     };
-    (void)watcher;
     Frame();
     EXPECT_EQ(seenInLate, std::vector<bool>{true});
     EXPECT_FALSE(doomedRef);
@@ -94,6 +93,9 @@ TEST_F(ObjectTest, RefEqualityAndHashFollowIdentity) {
 }
 
 TEST_F(ObjectTest, DestroyingTwiceIsHarmless) {
+    Object::Destroy(nullptr);
+    Object::Destroy(nullptr, 1.0f);
+    Object::DestroyImmediate(nullptr);
     struct Case {
         const char* name;
         std::function<void(GameObject*)> destroy;
@@ -104,23 +106,22 @@ TEST_F(ObjectTest, DestroyingTwiceIsHarmless) {
         {"Destroy with delay then Destroy", [](GameObject* o) { Object::Destroy(o, 0.01f); Object::Destroy(o); }},
         {"component then object", [](GameObject* o) { Object::Destroy(o->GetComponent<Probe>()); Object::Destroy(o); }},
         {"object then component", [](GameObject* o) { Object::Destroy(o); Object::Destroy(o->GetComponent<Probe>()); }},
-        {"null", [](GameObject*) { Object::Destroy(nullptr); Object::DestroyImmediate(nullptr); }},
+        {"immediate in a destroy hook of a queued object", [](GameObject* o) {
+             Object::Destroy(o);
+             TheJournal().react = [](Probe& p, std::string_view hook) {
+                 if (hook == "OnDestroy") Object::DestroyImmediate(p.GetGameObject());
+             };
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         journal().lines.clear();
-        Probe* probe = MakeProbe("twice");
-        GameObject* object = probe->GetGameObject();
-        const bool isNull = std::string_view(c.name) == "null";
-        c.destroy(object);
+        c.destroy(MakeProbe("twice")->GetGameObject());
         Frames(2);
-        if (!isNull) {
-            EXPECT_EQ(journal().CountOf("twice.OnDisable"), 1);
-            EXPECT_EQ(journal().CountOf("twice.OnDestroy"), 1);
-            EXPECT_EQ(runtime.Objects().LiveCount(), 0u);
-        } else {
-            Object::DestroyImmediate(object);
-        }
+        EXPECT_EQ(journal().CountOf("twice.OnDisable"), 1);
+        EXPECT_EQ(journal().CountOf("twice.OnDestroy"), 1);
+        EXPECT_EQ(runtime.Objects().LiveCount(), 0u);
+        journal().react = nullptr;
     }
 }
 
@@ -153,6 +154,68 @@ TEST_F(ObjectTest, DestroyHooksRunOnceEvenWhenTheyDestroyAgain) {
         EXPECT_EQ(runtime.Objects().LiveCount(), 0u);
         journal().react = nullptr;
     }
+}
+
+TEST_F(ObjectTest, AComponentWhoseDestroyHookDestroysItsObjectAtOnce) {
+    for (const char* hook : {"OnDisable", "OnDestroy"}) {
+        SCOPED_TRACE(hook);
+        journal().lines.clear();
+        journal().react = [hook](Probe& probe, std::string_view h) {
+            if (h == hook) Object::DestroyImmediate(probe.GetGameObject());
+        };
+        Probe* probe = MakeProbe("owner");
+        Ref<GameObject> object(probe->GetGameObject());
+        Object::DestroyImmediate(probe);
+        EXPECT_FALSE(object);
+        EXPECT_EQ(journal().CountOf("owner.OnDestroy"), 1);
+        EXPECT_EQ(runtime.Objects().LiveCount(), 0u);
+        journal().react = nullptr;
+        Frame();
+    }
+}
+
+TEST_F(ObjectTest, SiblingsDestroyedByADestroyHookAreNotDestroyedTwice) {
+    GameObject* parent = GameObject::Create("parent");
+    Probe* first = parent->AddComponent<Probe>();
+    Ref<Probe> second(parent->AddComponent<Probe>());
+    GameObject* childA = GameObject::Create("childA");
+    childA->AddComponent<Probe>();
+    childA->GetTransform().SetParent(&parent->GetTransform());
+    Ref<GameObject> childB(GameObject::Create("childB"));
+    childB->AddComponent<Probe>();
+    childB->GetTransform().SetParent(&parent->GetTransform());
+    journal().lines.clear();
+    journal().react = [&](Probe& probe, std::string_view hook) {
+        if (hook != "OnDestroy") return;
+        if (&probe == first) Object::DestroyImmediate(second.Get());
+        if (probe.GetName() == "childA") Object::DestroyImmediate(childB.Get());
+    };
+    Object::DestroyImmediate(parent);
+    EXPECT_EQ(journal().CountOf("parent.OnDestroy"), 2);
+    EXPECT_EQ(journal().CountOf("childB.OnDestroy"), 1);
+    EXPECT_EQ(runtime.Objects().LiveCount(), 0u);
+}
+
+TEST_F(ObjectTest, WhatIsAttachedToADyingObjectDiesWithIt) {
+    GameObject* dying = GameObject::Create("dying");
+    dying->AddComponent<Probe>();
+    Ref<Component> lateComponent;
+    Ref<GameObject> lateChild;
+    journal().react = [&](Probe& probe, std::string_view hook) {
+        if (hook != "OnDestroy" || probe.GetName() != "dying" || lateChild) return;
+        lateComponent = probe.GetGameObject()->AddComponent<EarlyProbe>();
+        lateChild = GameObject::Create("lateChild");
+        lateChild->AddComponent<Probe>();
+        lateChild->GetTransform().SetParent(&probe.GetTransform());
+    };
+    Object::Destroy(dying);
+    Frame();
+    EXPECT_FALSE(lateComponent);
+    EXPECT_FALSE(lateChild);
+    EXPECT_EQ(journal().CountOf("lateChild.OnDestroy"), 1);
+    EXPECT_EQ(runtime.Objects().LiveCount(), 0u);
+    journal().react = nullptr;
+    Frames(2);
 }
 
 TEST_F(ObjectTest, DestroyingYourselfInYourOwnUpdate) {

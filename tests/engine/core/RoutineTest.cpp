@@ -147,7 +147,7 @@ Routine AwaitCondition(std::function<bool()> condition) {
 // A condition handed straight to the wait inside the co_await, holding an owning capture.
 // g++ 12 runs an extra destructor on an aggregate temporary of a co_await expression, so this
 // form frees the capture twice until WaitUntil has a constructor (no longer an aggregate).
-TEST_F(RoutineTest, DISABLED_AConditionBuiltInsideTheAwaitIsOwnedOnce) {
+TEST_F(RoutineTest, AConditionBuiltInsideTheAwaitIsOwnedOnce) {
     auto flag = std::make_shared<bool>(false);
     Start(AwaitCondition([flag] { return *flag; }));
     Frame(0);
@@ -213,12 +213,11 @@ Routine StopsItself(RoutineHandle* self) {
 TEST_F(RoutineTest, StopFromInsideTheRoutineEndsItAtItsNextWait) {
     RoutineHandle self;
     self = Start(StopsItself(&self));
-    const RoutineHandle neighbour = Start(Steps("n", NextFrame{}, 3));
+    Start(Steps("n", NextFrame{}, 3));
     Frames(3, 0);
     EXPECT_EQ(journal().With("self."), (Lines{"self.0", "self.1", "self.after-stop"}));
     EXPECT_FALSE(Running(self));
     EXPECT_EQ(journal().With("n."), (Lines{"n.0", "n.1", "n.2", "n.end"}));
-    (void)neighbour;
 }
 
 Routine Throws(int afterFrames) {

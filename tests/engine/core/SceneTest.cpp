@@ -177,7 +177,7 @@ TEST_F(SceneTest, ASingleLoadReplacesEveryLoadedSceneButTheKeptAliveSet) {
     Ref<GameObject> plain(GameObject::Create("plain"));
     GameObject* kept = GameObject::Create("kept");
     scenes().MoveToDontDestroyOnLoad(kept);
-    Scene* untitled = scenes().GetActiveScene();
+    const int untitled = scenes().GetActiveScene()->Handle();
     auto operation = scenes().LoadSceneAsync(1, LoadSceneMode::Single);
     Frames(3, 0);
     ASSERT_TRUE(operation->IsDone());
@@ -185,12 +185,13 @@ TEST_F(SceneTest, ASingleLoadReplacesEveryLoadedSceneButTheKeptAliveSet) {
     EXPECT_TRUE(Ref<GameObject>(kept));
     ASSERT_EQ(scenes().LoadedScenes().size(), 1u);
     EXPECT_EQ(scenes().GetActiveScene()->Name(), "Main");
-    EXPECT_NE(scenes().GetActiveScene(), untitled);
+    EXPECT_NE(scenes().GetActiveScene()->Handle(), untitled);
+    EXPECT_EQ(scenes().FindScene(untitled), nullptr);
     EXPECT_EQ(journal().CountOf("host.OnDestroy"), 1);
 }
 
 TEST_F(SceneTest, FindActiveObjectSearchesEveryLoadedSceneAndTheKeptAliveSet) {
-    GameObject* here = GameObject::Create("Here");
+    GameObject::Create("Here");
     GameObject* kept = GameObject::Create("Kept");
     scenes().MoveToDontDestroyOnLoad(kept);
     GameObject* keptChild = GameObject::Create("KeptChild");
@@ -217,7 +218,6 @@ TEST_F(SceneTest, FindActiveObjectSearchesEveryLoadedSceneAndTheKeptAliveSet) {
         }
     }
     EXPECT_EQ(keptChild->GetScene(), scenes().DontDestroyOnLoadScene());
-    (void)here;
 }
 
 TEST_F(SceneTest, ActiveSceneRules) {

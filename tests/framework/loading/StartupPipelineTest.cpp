@@ -233,3 +233,19 @@ TEST_F(StartupPipelineTest, AnAssetStepWithAnEmptyLinkLogsAndFinishes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupPipelineTest, AMainSceneWithoutGameManagerStopsStartUpWithAClearMessage) {
+    LoadingScene(StepList("LoadingSteps", {Step("Only", 1, 20)}));
+    WriteContent("Assets/Scenes/Main.scene", {{"objects", {{{"name", "SomethingElse"}}}}});
+    BuildList();
+    Start();
+    FramesUntil([this] { return runtime.App().quitRequested; }, 300);
+    EXPECT_TRUE(runtime.App().quitRequested);
+    EXPECT_EQ(runtime.App().exitCode, 2);
+    ExpectErrors(1, "Start-up stopped: the main scene has no object named \"GameManager\"");
+    EXPECT_FALSE(GameManager::HasInstance());
+}
+
+}  // namespace

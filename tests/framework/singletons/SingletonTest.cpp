@@ -184,7 +184,10 @@ TEST_F(SingletonTest, CreateInitializeEntityOnAnotherClassLeavesTheSingletonAlon
 TEST_F(SingletonTest, AResourceSingletonWithoutTemplateIsNeverReportedCreated) {
     InstallContent();
     EXPECT_EQ(ResourceOnly::Instance(), nullptr);
-    ExpectErrors(1, "No file in \"Resources/Prefabs/\" for singleton named ResourceOnly");
+    EXPECT_EQ(log->Count(engine::LogLevel::Error, "No file in \"Resources/Prefabs/\" for singleton named ResourceOnly"), 1);
+    ExpectErrors(2, "");
+    EXPECT_TRUE(runtime.App().quitRequested);
+    EXPECT_EQ(runtime.App().exitCode, 2);
     EXPECT_FALSE(ResourceOnly::HasInstance());
     EXPECT_EQ(ResourceOnly::Instance(), nullptr);  // the holder keeps its empty result: no second error
     ExpectErrors(0);

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs the game executable as a user would: options, start-up on the shipped content, a
+# repeatable log, and bad content. Usage: game_executable_test.sh GAME CONTENT_DIR
+set -u
+game=$1
+content=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passed=0
+
+check() {  # description, then a command that must succeed
+  local description=$1; shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $description"; failures=$((failures + 1)); fi
+}
+
+run_game() {  # out-file, then options; echoes the exit code
+  local out=$1; shift
+  "$game" "$@" > "$out" 2>&1
+  echo $?
+}
+
+# Options.
+code=$(run_game "$work/help.txt" --help)
+check "--help exits 0" test "$code" -eq 0
+check "--help lists the options" grep -q -- "--fixed-step SECONDS" "$work/help.txt"
+code=$(run_game "$work/bad.txt" --frames abc)
+check "a bad option exits non-zero" test "$code" -ne 0
+check "a bad option says why" grep -q "Error: --frames expects a whole number" "$work/bad.txt"
+code=$(run_game "$work/unknown.txt" --what)
+check "an unknown option exits non-zero" test "$code" -ne 0
+
+# Start-up on the shipped content, twice, with the same log apart from timings.
+for run in 1 2; do
+  code=$(run_game "$work/run$run.txt" --headless --fixed-step 0.02 --frames 600 --data-dir "$work/data$run" --log-file "$work/log$run.txt")
+  check "run $run exits 0" test "$code" -eq 0
+  check "run $run logs the start-up entries" test "$(grep -c '^Info: GameLoading: Game Loaded. Time:' "$work/log$run.txt")" -eq 2
+  check "run $run logs no error" bash -c "! grep -q '^Error\|^Exception' '$work/log$run.txt'"
+done
+strip_timings() { sed -E 's/([Tt]ime: ?)[0-9.e+-]+/\1T/g' "$1"; }
+check "two runs log the same apart from timings" diff <(strip_timings "$work/log1.txt") <(strip_timings "$work/log2.txt")
+
+# Bad content: an optional piece goes on with defaults, a mandatory one stops with a message.
+cp -r "$content" "$work/broken"
+sed -i 's/"GameLoading.DummyGameInitializeEntity"/"GameLoading.NoSuchStep"/' "$work/broken/Assets/Settings/Loading/WarmUpStep.asset"
+code=$(run_game "$work/optional.txt" --headless --fixed-step 0.02 --frames 600 --data-dir "$work/data3" --content "$work/broken")
+check "an unknown step class is reported with its file" grep -q "WarmUpStep.asset.*NoSuchStep" "$work/optional.txt"
+check "an unknown step class does not stop start-up" test "$code" -eq 0
+check "start-up still ends" grep -q "GameLoading: Game Loaded" "$work/optional.txt"
+
+cp -r "$content" "$work/nomanager"
+sed -i 's/"name": "GameManager"/"name": "SomethingElse"/' "$work/nomanager/Assets/Scenes/Main.scene"
+code=$(run_game "$work/mandatory.txt" --headless --fixed-step 0.02 --frames 600 --data-dir "$work/data4" --content "$work/nomanager")
+check "a missing GameManager stops with exit code 2" test "$code" -eq 2
+check "a missing GameManager says so" grep -q "Start-up stopped: the main scene has no object named \"GameManager\"" "$work/mandatory.txt"
+
+code=$(run_game "$work/nocontent.txt" --headless --frames 10 --data-dir "$work/data5" --content "$work/does-not-exist")
+check "a missing content folder exits non-zero" test "$code" -ne 0
+
+echo "$passed passed, $failures failed"
+[ "$failures" -eq 0 ]
