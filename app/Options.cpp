@@ -39,6 +39,8 @@ std::string OptionsHelp() {
            "  --content DIR         content root (default: the shipped content)\n"
            "  --screen WxH          screen size in pixels (default 1080x1920)\n"
            "  --log-file FILE       also write the log to FILE\n"
+           "  --input FILE          play a script of touches by frame or time, and log what the\n"
+           "                        game's touch-drag reader receives (lines \"Input: ...\")\n"
            "  --help                show this text\n";
 }
 
@@ -97,6 +99,13 @@ std::optional<GameOptions> ParseOptions(int argc, char** argv, std::string& erro
         } else if (arg == "--log-file") {
             if (!next(text)) return std::nullopt;
             options.logFile = text;
+        } else if (arg == "--input") {
+            if (!next(text)) return std::nullopt;
+            if (text.empty()) {
+                error = "--input expects a file name";
+                return std::nullopt;
+            }
+            options.inputFile = text;
         } else {
             error = "unknown option '" + std::string(arg) + "' (see --help)";
             return std::nullopt;

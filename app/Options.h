@@ -12,6 +12,7 @@ struct GameOptions {
     float screenWidth = 1080;
     float screenHeight = 1920;
     std::string logFile;
+    std::string inputFile;     // a script of touches (engine/input/ScriptedInput.h)
     bool help = false;
 };
 

@@ -7,10 +7,14 @@
 #include <iostream>
 #include <thread>
 
+#include "app/InputTrace.h"
 #include "app/Options.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "framework/assets/GuidMapper.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 
 namespace {
 
@@ -54,7 +58,18 @@ int Run(const GameOptions& options) {
         engine::LogError("The content folder does not exist: " + runtimeOptions.contentDir.string());
         return 2;
     }
-    if (!engine::InstallContent(runtime) || runtime.Scenes().LoadScene(0) == nullptr) {
+    // Made before the first frame, so that every frame samples input.
+    engine::Input& input = engine::Input::Current();
+    if (!options.inputFile.empty()) {
+        auto script = engine::ScriptedInput::FromFile(options.inputFile);
+        if (!script) return 2;
+        input.AddSource(std::move(script));
+        InputTrace::Create();
+    }
+    const bool contentUsable = engine::InstallContent(runtime);
+    // The GUID map is read once, at start-up, so a missing map is reported before anything runs.
+    Quenlow::ResourcesFramework::GuidMapper::RuntimeInitialize();
+    if (!contentUsable || runtime.Scenes().LoadScene(0) == nullptr) {
         engine::LogError("Start-up stopped: the content's build settings or its first scene can't be used");
         return 2;
     }

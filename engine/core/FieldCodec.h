@@ -166,7 +166,10 @@ bool ReadValue(const Json& json, T& out, ReadContext& context) {
         result.reserve(json.size());
         bool ok = true;
         for (std::size_t i = 0; i < json.size(); ++i) {
-            ReadContext::PathScope scope(context, "[" + std::to_string(i) + "]");
+            std::string part = "[";  // built in steps: g++ 12 warns falsely on "[" + ... + "]"
+            part += std::to_string(i);
+            part += ']';
+            ReadContext::PathScope scope(context, std::move(part));
             Element element{};
             ok = ReadValue<Element>(json[i], element, context) && ok;
             result.push_back(std::move(element));

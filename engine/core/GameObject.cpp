@@ -14,20 +14,25 @@ ENGINE_REGISTER(Transform);
 namespace {
 bool IsTransform(const Component* component) { return component->GetClass().IsA(Transform::StaticClass()); }
 
-GameObject* NewObject(std::string name, bool isTemplate) {
+GameObject* NewObject(std::string name, bool isTemplate, const ClassInfo& transformType) {
+    const ClassInfo* type = &transformType;
+    if (!type->IsA(Transform::StaticClass()) || type->IsAbstract()) {
+        LogError("Can't give " + name + " a " + type->Name() + " as its transform; it gets a Transform");
+        type = &Transform::StaticClass();
+    }
     auto* object = CurrentObjects().Create<GameObject>();
     object->SetName(std::move(name));
     object->MarkTemplate(isTemplate);
-    auto* transform = CurrentObjects().Create<Transform>();
+    auto* transform = static_cast<Transform*>(CurrentObjects().Adopt(type->Create()));
     transform->SetName(object->GetName());
     object->AttachComponent(transform);
     return object;
 }
 }  // namespace
 
-GameObject* GameObject::Create(std::string name) {
+GameObject* GameObject::Create(std::string name, const ClassInfo& transformType) {
     Runtime& runtime = Runtime::Current();
-    GameObject* object = NewObject(std::move(name), false);
+    GameObject* object = NewObject(std::move(name), false, transformType);
     Scene* scene = runtime.Scenes().GetActiveScene();
     if (scene == nullptr) scene = runtime.Scenes().CreateScene("Untitled");
     object->_scene = scene->Handle();
@@ -36,7 +41,9 @@ GameObject* GameObject::Create(std::string name) {
     return object;
 }
 
-GameObject* GameObject::CreateTemplate(std::string name) { return NewObject(std::move(name), true); }
+GameObject* GameObject::CreateTemplate(std::string name, const ClassInfo& transformType) {
+    return NewObject(std::move(name), true, transformType);
+}
 
 Scene* GameObject::GetScene() const { return Runtime::Current().Scenes().FindScene(_scene); }
 

@@ -17,9 +17,10 @@ class GameObject final : public Object {
 
 public:
     // A new active object at the root of the active scene.
-    static GameObject* Create(std::string name);
+    // `transformType` is Transform or a subclass of it (an interface rectangle transform).
+    static GameObject* Create(std::string name, const ClassInfo& transformType = Transform::StaticClass());
     // An inert object for a template asset: it belongs to no scene and runs no hooks.
-    static GameObject* CreateTemplate(std::string name);
+    static GameObject* CreateTemplate(std::string name, const ClassInfo& transformType = Transform::StaticClass());
 
     Transform& GetTransform() const { return *static_cast<Transform*>(_components.front()); }
     bool ActiveSelf() const { return _activeSelf; }

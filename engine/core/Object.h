@@ -43,6 +43,8 @@ public:
     bool IsAlive() const { return _alive; }
     // True while its destroy hooks run.
     bool IsBeingDestroyed() const { return _destroying; }
+    // True from Destroy until the flush point carries it out (the object still reads alive).
+    bool IsDestroyQueued() const { return _destroyQueued; }
 
     // Deferred to the frame's flush point; the object stays readable until then.
     static void Destroy(Object* object);

@@ -99,12 +99,18 @@ void Runtime::AddFrameHook(FrameHook place, std::function<void()> hook) {
 
 namespace {
 void RunHooks(const std::vector<std::function<void()>>& hooks) {
-    for (std::size_t i = 0; i < hooks.size(); ++i) hooks[i]();
+    // A hook may add hooks (the vector may then move): run a copy, and only those present at
+    // the start.
+    const std::size_t count = hooks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::function<void()> hook = hooks[i];
+        hook();
+    }
 }
 }  // namespace
 
 void Runtime::RunFrame() {
-    // 1. Start of frame: clocks, scene operations (input sampling joins here).
+    // 1. Start of frame: clocks, scene operations, input sampling.
     _time.BeginFrame();
     _scenes.UpdateOperations();
     RunHooks(_hooks[static_cast<int>(FrameHook::FrameStart)]);

@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -56,12 +57,15 @@ void Time::BeginFrame() {
 }
 
 int Time::TakeFixedSteps() {
-    // A tiny epsilon keeps 0.02 + 0.02 ... from losing a step to rounding.
+    // A relative tolerance keeps 0.02 + 0.02 ... from losing a step to rounding; the cap keeps
+    // a tiny fixed step from running an unbounded number of steps in one frame (the time
+    // beyond it is dropped, as a frame longer than the maximum delta is).
+    constexpr int MaxStepsPerFrame = 1000;
     const double step = _fixedDeltaTime;
-    int steps = static_cast<int>(std::floor((_accumulator + 1e-9) / step));
+    int steps = static_cast<int>(std::min<double>(std::floor((_accumulator + step * 1e-6) / step), MaxStepsPerFrame));
     if (steps < 0) steps = 0;
     _accumulator -= steps * step;
-    if (_accumulator < 0) _accumulator = 0;
+    if (steps == MaxStepsPerFrame || _accumulator < 0) _accumulator = std::max(0.0, std::min(_accumulator, step));
     return steps;
 }
 

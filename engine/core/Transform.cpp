@@ -8,7 +8,61 @@
 
 namespace engine {
 
-void Transform::SetParent(Transform* parent) {
+void Transform::DeclareFields(FieldList<Transform>& fields) {
+    fields.Add("localPosition", &Transform::_localPosition)
+        .AddAccessor("localRotation", &Transform::GetLocalRotation, &Transform::SetLocalRotation)
+        .Add("localScale", &Transform::_localScale);
+}
+
+namespace {
+Vector3 Scaled(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vector3 Divided(Vector3 a, Vector3 b) {
+    auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
+    return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
+}
+}  // namespace
+
+Vector3 Transform::TransformPoint(Vector3 localPoint) const {
+    Vector3 point = localPoint;
+    for (const Transform* t = this; t != nullptr; t = t->_parent)
+        point = t->_localPosition + t->_localRotation * Scaled(t->_localScale, point);
+    return point;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
+    const Vector3 inParent = _parent ? _parent->InverseTransformPoint(worldPoint) : worldPoint;
+    return Divided(_localRotation.Conjugate() * (inParent - _localPosition), _localScale);
+}
+
+Vector3 Transform::GetPosition() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+
+void Transform::SetPosition(Vector3 position) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+}
+
+Quaternion Transform::GetRotation() const {
+    Quaternion rotation = _localRotation;
+    for (const Transform* t = _parent; t != nullptr; t = t->_parent) rotation = t->_localRotation * rotation;
+    return rotation;
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+    _localRotation = (_parent ? _parent->GetRotation().Conjugate() * rotation : rotation).Normalized();
+}
+
+Vector3 Transform::GetLossyScale() const {
+    Vector3 scale = _localScale;
+    for (const Transform* t = _parent; t != nullptr; t = t->_parent) scale = Scaled(t->_localScale, scale);
+    return scale;
+}
+
+void Transform::ResetLocalPose() {
+    _localPosition = Vector3::Zero();
+    _localRotation = Quaternion::Identity();
+    _localScale = Vector3::One();
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     GameObject* self = GetGameObject();
     if (parent == _parent) return;
     if (parent != nullptr && (parent == this || parent->IsChildOf(this))) {
@@ -19,12 +73,20 @@ void Transform::SetParent(Transform* parent) {
         LogError("Can't mix template and scene objects in one hierarchy: " + self->GetName());
         return;
     }
+    const Vector3 worldPosition = GetPosition();
+    const Quaternion worldRotation = GetRotation();
+    const Vector3 worldScale = GetLossyScale();
     if (_parent != nullptr) {
         std::erase(_parent->_children, this);
     } else if (!self->IsTemplate()) {
         if (Scene* scene = self->GetScene()) scene->RemoveRoot(self);
     }
     _parent = parent;
+    if (keepWorldPose) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        _localScale = _parent ? Divided(worldScale, _parent->GetLossyScale()) : worldScale;
+    }
     if (parent != nullptr) {
         parent->_children.push_back(this);
         if (!self->IsTemplate()) self->SetSceneRecursive(parent->GetGameObject()->SceneHandle());

@@ -1,81 +1,90 @@
 #include "framework/assets/GuidMapper.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/content/ContentFile.h"
+#include "engine/content/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace Quenlow::ResourcesFramework {
 
-GuidMapper::State& GuidMapper::GetState() { return engine::Runtime::Current().Service<State>(); }
-
-bool GuidMapper::IsParsed() { return GetState().parsed; }
-
 namespace {
-bool IsSafeProjectPath(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = path.find('/', start);
-        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (part == "..") return false;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return true;
+
+constexpr std::string_view FileName = "guids";
+
+// The content root's own checks, plus the absolute forms that have no leading '/' here: a drive
+// ("C:/...") or a URL ("file:///..."), which the packaged map never holds.
+std::string PathProblem(std::string_view path) {
+    std::string problem = engine::ContentPathProblem(path);
+    if (!problem.empty()) return problem;
+    const std::string_view first = path.substr(0, path.find('/'));
+    if (!first.empty() && first.back() == ':') return "is absolute";
+    return {};
 }
+
 }  // namespace
 
-void GuidMapper::Parse(const std::string& text) {
-    State& state = GetState();
-    state.parsed = true;
-    std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    int lineNumber = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        if (line.size() <= GuidLength) {
-            engine::LogError("GuidMapper.Error line " + std::to_string(lineNumber) + " is too short: " + line);
-            continue;
-        }
-        std::string guid = line.substr(0, GuidLength);
-        std::string path = line.substr(GuidLength);
-        if (!IsSafeProjectPath(path)) {
-            engine::LogError("GuidMapper.Error line " + std::to_string(lineNumber) + " has an unsafe path: " + path);
-            continue;
-        }
-        auto [it, inserted] = state.paths.emplace(std::move(guid), std::move(path));
-        if (!inserted) engine::LogError("GuidMapper.Error GUID given twice, the first is kept: " + it->first);
-    }
+GuidMapper::State& GuidMapper::GetState() { return engine::Runtime::Current().Service<State>(); }
+
+std::string GuidMapper::GuidsPath() {
+    return (engine::Runtime::Current().Service<engine::ResourceStore>().DataFolder() / FileName).string();
 }
 
-void GuidMapper::EnsureParsed() {
+void GuidMapper::RuntimeInitialize() { Parse(); }
+
+void GuidMapper::Parse(const std::function<void()>& /*callback*/) {
     State& state = GetState();
-    if (state.parsed) return;
-    const std::filesystem::path file = engine::Runtime::Current().Options().contentDir / "Data" / FileName;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        state.parsed = true;
-        engine::LogError("GuidMapper.Error can't find file : " + file.string());
+    if (state.isParsed) return;
+    // Set first: whatever happens below, the file is read at most once per run.
+    state.isParsed = true;
+    const std::optional<std::string> text = engine::Runtime::Current().Service<engine::ResourceStore>().ReadDataFile(FileName);
+    if (!text) {
+        engine::LogError("GuidMapper.Error can't find file : " + GuidsPath());
         return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    Parse(buffer.str());
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < text->size()) {
+        std::size_t end = text->find('\n', start);
+        if (end == std::string::npos) end = text->size();
+        std::string_view line(text->data() + start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        // A map saved with Windows line ends would otherwise carry '\r' in every path.
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) AddLine(state, line, lineNumber);
+    }
 }
 
-std::optional<std::string> GuidMapper::GetPath(const std::string& guid) {
-    EnsureParsed();
-    const State& state = GetState();
-    if (auto it = state.paths.find(guid); it != state.paths.end()) return it->second;
-    return std::nullopt;
+void GuidMapper::AddLine(State& state, std::string_view line, int lineNumber) {
+    const std::string where = "GuidMapper.Error line " + std::to_string(lineNumber) + " of " + GuidsPath();
+    if (line.size() <= GuidLength) {
+        engine::LogError(where + " is too short for a GUID and a path: " + engine::PrintablePath(line));
+        return;
+    }
+    const std::string_view guid = line.substr(0, GuidLength);
+    const std::string_view path = line.substr(GuidLength);
+    if (!engine::IsGuid(guid)) {
+        engine::LogError(where + " does not start with a GUID of 32 lower-case hexadecimal digits: " + engine::PrintablePath(line));
+        return;
+    }
+    if (const std::string problem = PathProblem(path); !problem.empty()) {
+        engine::LogError(where + " is skipped, its path " + problem + ": " + engine::PrintablePath(path));
+        return;
+    }
+    const auto [it, inserted] = state.guidMap.emplace(std::string(guid), std::string(path));
+    if (!inserted)
+        engine::LogError(where + " repeats the GUID " + it->first + "; it keeps the first path " + it->second + ", not " + std::string(path));
 }
+
+std::string GuidMapper::GuidToAssetPath(std::string_view guid) {
+    Parse();
+    const State& state = GetState();
+    const auto it = state.guidMap.find(std::string(guid));
+    return it == state.guidMap.end() ? std::string() : it->second;
+}
+
+const std::unordered_map<std::string, std::string>& GuidMapper::GuidMap() { return GetState().guidMap; }
+
+bool GuidMapper::IsParsed() { return GetState().isParsed; }
 
 }  // namespace Quenlow::ResourcesFramework

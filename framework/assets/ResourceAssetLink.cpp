@@ -1,51 +1,126 @@
 #include "framework/assets/ResourceAssetLink.h"
 
+#include "engine/content/ContentFile.h"
 #include "engine/content/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/assets/GuidMapper.h"
+#include "framework/time/DelayManager.h"
 
 namespace Quenlow::ResourcesFramework {
+
+namespace {
+engine::ResourceStore& Store() { return engine::Runtime::Current().Service<engine::ResourceStore>(); }
+}  // namespace
 
 void ResourceAssetLink::DeclareFields(engine::FieldList<ResourceAssetLink>& fields) {
     fields.Add("AssetGuid", &ResourceAssetLink::AssetGuid);
 }
 
-std::string ResourceAssetLink::FullPath() const {
-    if (AssetGuid.empty()) return {};
-    return GuidMapper::GetPath(AssetGuid).value_or(std::string());
+ResourceAssetLink::ResourceAssetLink(const ResourceAssetLink& other) : AssetLinkBase(other), AssetGuid(other.AssetGuid) {}
+
+ResourceAssetLink& ResourceAssetLink::operator=(const ResourceAssetLink& other) {
+    if (this == &other) return *this;
+    AssetLinkBase::operator=(other);
+    // The content loader assigns every field it reads; the same GUID keeps what is loaded.
+    if (AssetGuid != other.AssetGuid) ForgetLoadedAsset();
+    AssetGuid = other.AssetGuid;
+    return *this;
 }
 
-bool ResourceAssetLink::IsResource() const { return FullPath().find("Resources/") != std::string::npos; }
-
-std::string ResourceAssetLink::ResourcePath() const {
-    const std::string full = FullPath();
-    const std::size_t at = full.find("Resources/");
-    if (at == std::string::npos) return {};
-    std::string path = full.substr(at + std::string("Resources/").size());
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
-    return path;
+void ResourceAssetLink::Resolve() const {
+    if (_assetType != nullptr && _resolvedGuid == AssetGuid && !_fullPath.empty()) return;
+    _resolvedGuid = AssetGuid;
+    _fullPath = AssetGuid.empty() ? std::string() : GuidMapper::GuidToAssetPath(AssetGuid);
+    // The extension is looked for in the file name only: a dot in a folder name is no extension.
+    _resourcePath = engine::ResourcePathOf(_fullPath);
+    _name = engine::FileStem(_fullPath);
+    _assetType = _fullPath.find(".prefab") != std::string::npos ? &engine::GameObject::StaticClass() : &engine::Object::StaticClass();
 }
 
-std::string ResourceAssetLink::Name() const {
-    std::string path = FullPath();
-    const std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos) path = path.substr(slash + 1);
-    const std::size_t dot = path.rfind('.');
-    if (dot != std::string::npos && dot > 0) path.erase(dot);
-    return path;
+const std::string& ResourceAssetLink::FullPath() const {
+    Resolve();
+    return _fullPath;
 }
 
-engine::Task<engine::Object*> ResourceAssetLink::LoadAsync(const engine::ClassInfo& type) const {
-    if (AssetGuid.empty()) return engine::FromResult<engine::Object*>(nullptr);
-    const std::string path = ResourcePath();
-    if (path.empty()) {
-        engine::LogError("Asset link " + AssetGuid + " is not a loadable resource");
-        return engine::FromResult<engine::Object*>(nullptr);
+const std::string& ResourceAssetLink::ResourcePath() const {
+    Resolve();
+    return _resourcePath;
+}
+
+const std::string& ResourceAssetLink::Name() const {
+    Resolve();
+    return _name;
+}
+
+const engine::ClassInfo& ResourceAssetLink::AssetType() const {
+    Resolve();
+    return *_assetType;
+}
+
+void ResourceAssetLink::LoadAsset() {
+    if (!IsResource()) return;
+    _loadedAsset = Store().Load(ResourcePath(), AssetType());
+}
+
+bool ResourceAssetLink::CanLoadAsync() const {
+    if (IsResource()) return true;
+    if (!IsEmpty()) {
+        engine::LogError("ResourceAssetLink " + AssetGuid + ": " +
+                         (FullPath().empty() ? std::string("the GUID is not in the GUID map")
+                                             : "'" + FullPath() + "' is not under a \"Resources/\" folder") +
+                         "; nothing is loaded");
     }
-    return engine::Runtime::Current().Service<engine::ResourceStore>().LoadAsync(path, type);
+    return false;
 }
+
+void ResourceAssetLink::StartAsyncLoad(std::function<void()> completed) {
+    Store().LoadAsync(ResourcePath(), AssetType(), [this, alive = Lifetime(), completed = std::move(completed)](engine::Object* result) {
+        if (alive.expired()) return;
+        _loadedAsset = result;
+        completed();
+    });
+}
+
+void ResourceAssetLink::LoadAssetAsync(std::function<void()> callback) {
+    if (!CanLoadAsync()) {
+        if (callback) callback();
+        return;
+    }
+    StartAsyncLoad([callback = std::move(callback)] {
+        if (callback) callback();
+    });
+}
+
+void ResourceAssetLink::LoadAssetAsyncTask(engine::TaskCompletionSource<> task) {
+    if (!CanLoadAsync()) {
+        task.SetResult();
+        return;
+    }
+    StartAsyncLoad([task]() mutable { task.SetResult(); });
+}
+
+void ResourceAssetLink::ReleaseLoadedAsset() {
+    // Our asset database keeps every asset for the run unless it is released; a released
+    // template is destroyed by the next unload of unused assets once its copies are gone.
+    if (engine::Object* asset = _loadedAsset.Get()) Store().Unload(asset);
+}
+
+void ResourceAssetLink::UnloadGameObjectRuntime() {
+    ReleaseLoadedAsset();
+    // One frame later, so that copies destroyed in this frame are gone and do not hold it.
+    if (DelayManager* delays = DelayManager::Instance()) {
+        delays->ExecuteInOneFrame([] {
+            if (engine::Runtime* runtime = engine::Runtime::TryCurrent()) runtime->Service<engine::ResourceStore>().UnloadUnusedAssets();
+        });
+    }
+}
+
+void ResourceAssetLink::UnloadGameObjectEditor() {
+    ReleaseLoadedAsset();
+    Store().UnloadUnusedAssets();
+}
+
+void ResourceAssetLink::UnloadDefault() { ReleaseLoadedAsset(); }
 
 }  // namespace Quenlow::ResourcesFramework

@@ -18,8 +18,9 @@ engine::Task<> AssetGameInitializeEntity::Load() {
         co_await GameInitializeEntityBase::Load();
         co_return;
     }
-    engine::Object* loaded = co_await _asset.LoadAsync(engine::Object::StaticClass());
-    co_await LoadPrefab(dynamic_cast<engine::GameObject*>(loaded));
+    co_await _asset.LoadAsyncTask();
+    // Read without LoadedAsset(): after a load that found nothing it would try again at once.
+    co_await LoadPrefab(_asset.IsLoaded() ? dynamic_cast<engine::GameObject*>(_asset.LoadedAsset()) : nullptr);
     co_await GameInitializeEntityBase::Load();
 }
 

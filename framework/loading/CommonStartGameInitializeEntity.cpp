@@ -1,6 +1,9 @@
 #include "framework/loading/CommonStartGameInitializeEntity.h"
 
 #include "engine/core/Runtime.h"
+#include "framework/standins/CommonLevelsManager.h"
+#include "framework/states/GameContainer.h"
+#include "framework/states/GameStateManager.h"
 
 namespace GameLoading {
 
@@ -11,9 +14,18 @@ engine::Task<> CommonStartGameInitializeEntity::Load() {
     app.multiTouchEnabled = false;
     app.targetFrameRate = 60;
     app.vSyncCount = 0;
-    // The core managers are created here in this order as they are built:
-    // CommonLevelsManager, NetworkManager, SessionManager, GameStateManager, GameContainer,
-    // MainMoneyHandler, ToastManager, ScreensManager, RateManager.
+    // The core managers in their fixed order; the ones not built yet are named in their place.
+    // A missing mandatory template stops start-up with its own message; the others are still
+    // created so that every missing one is reported in the same run.
+    if (CommonLevelsManager* levels = CommonLevelsManager::Instance()) levels->DummyCall();
+    // NetworkManager
+    // SessionManager
+    if (GameStateManager* states = GameStateManager::Instance()) states->DummyCall();
+    if (GameContainer* container = GameContainer::Instance()) container->DummyCall();
+    // MainMoneyHandler
+    // ToastManager
+    // ScreensManager
+    // RateManager
     return GameInitializeEntityBase::Load();
 }
 

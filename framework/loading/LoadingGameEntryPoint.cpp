@@ -25,6 +25,13 @@ void LoadingGameEntryPoint::DeclareFields(engine::FieldList<LoadingGameEntryPoin
 
 namespace {
 ISplashScreen* AsSplash(const engine::Ref<engine::Component>& component) { return dynamic_cast<ISplashScreen*>(component.Get()); }
+
+// The link belongs to this entry point: if it dies first, the link's load never completes and
+// this frame never resumes.
+engine::Task<engine::Object*> LoadLinked(Quenlow::ResourcesFramework::ResourceAssetLink& link) {
+    co_await link.LoadAsyncTask();
+    co_return link.IsLoaded() ? link.LoadedAsset() : nullptr;
+}
 }  // namespace
 
 void LoadingGameEntryPoint::SetCurrentGameLoadProgress(float progress) {
@@ -86,12 +93,12 @@ void LoadingGameEntryPoint::StartLoadResources() {
     // and the pending timer finds them started.
     if (_resourcesStarted) return;
     _resourcesStarted = true;
-    _loadingScreenTask = _loadingScreenAsset.LoadAsync(engine::GameObject::StaticClass());
+    _loadingScreenTask = LoadLinked(_loadingScreenAsset);
     const engine::ApplicationState& app = engine::Runtime::Current().App();
     const float ratio = app.screenHeight / app.screenWidth;
     const int chosen = ChooseSpriteData(_loadingSpriteDatas, ratio);
     _loadingSprite = chosen >= 0 ? &_loadingSpriteDatas[chosen] : nullptr;
-    _loadingSpriteTask = _loadingSprite ? _loadingSprite->SpriteAsset.LoadAsync(engine::Object::StaticClass())
+    _loadingSpriteTask = _loadingSprite ? LoadLinked(_loadingSpriteDatas[chosen].SpriteAsset)
                                         : engine::FromResult<engine::Object*>(nullptr);
 }
 

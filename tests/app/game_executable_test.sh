@@ -57,5 +57,41 @@ check "a missing GameManager says so" grep -q "Start-up stopped: the main scene 
 code=$(run_game "$work/nocontent.txt" --headless --frames 10 --data-dir "$work/data5" --content "$work/does-not-exist")
 check "a missing content folder exits non-zero" test "$code" -ne 0
 
+# Scripted input: a drag played through --input reaches the game's touch-drag reader as one
+# pointer down, a drag report in every physics step, then one pointer up; the same script gives
+# the same events on every run.
+cat > "$work/drag.input" <<'SCRIPT'
+# press after start-up, drag down and to the right, hold, lift
+frame 150 down 540 600
+frame 151..160 drag 740 300
+frame 170 up
+SCRIPT
+for run in 1 2; do
+  code=$(run_game "$work/input$run.txt" --headless --fixed-step 0.02 --frames 180 --data-dir "$work/data-input$run" --input "$work/drag.input" --log-file "$work/input-log$run.txt")
+  check "input run $run exits 0" test "$code" -eq 0
+  check "input run $run logs no error" bash -c "! grep -q '^Error\|^Exception' '$work/input-log$run.txt'"
+  grep '^Info: Input: ' "$work/input-log$run.txt" > "$work/events$run.txt"
+done
+events="$work/events1.txt"
+check "the drag starts with one pointer down at the press point" test "$(head -n 1 "$events")" = "Info: Input: pointer down at (540.0, 600.0)"
+check "the drag ends with one pointer up" test "$(tail -n 1 "$events")" = "Info: Input: pointer up"
+check "only drag reports come between" bash -c "sed '1d;\$d' '$events' | grep -qv '^Info: Input: drag at' && exit 1; exit 0"
+check "one down and one up" test "$(grep -c 'pointer down\|pointer up' "$events")" -eq 2
+check "a report in every physics step of the drag" test "$(grep -c '^Info: Input: drag at' "$events")" -eq 20
+check "the finger arrives where the script takes it" grep -q '^Info: Input: drag at (740.0, 300.0), offset (200.0, -300.0)' "$events"
+check "two runs of one script give the same events" diff "$work/events1.txt" "$work/events2.txt"
+
+# A bad script line and a step that does not fit are reported with their line numbers; the rest plays.
+printf 'frame 150 down 10 10\nframe 151 jump 1 1\nframe 152 up\nframe 153 up\n' > "$work/bad.input"
+code=$(run_game "$work/badinput.txt" --headless --fixed-step 0.02 --frames 160 --data-dir "$work/data-input3" --input "$work/bad.input")
+check "a script with bad lines still runs" test "$code" -eq 0
+check "a bad script line is reported with its number" grep -q "^Error: Input script .*bad.input line 2: unknown action 'jump'" "$work/badinput.txt"
+check "a step that does not fit is reported with its number" grep -q "^Error: Input script .*bad.input line 4: finger 0 is not down" "$work/badinput.txt"
+check "the good steps of a bad script play" grep -q "^Info: Input: pointer up" "$work/badinput.txt"
+code=$(run_game "$work/noinput.txt" --headless --fixed-step 0.02 --frames 10 --data-dir "$work/data-input4" --input "$work/missing.input")
+check "a missing input script exits non-zero" test "$code" -ne 0
+check "a missing input script says so" grep -q "^Error: Can't read the input script" "$work/noinput.txt"
+check "--help lists --input" grep -q -- "--input FILE" "$work/help.txt"
+
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,29 +16,16 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/LogCheck.h"
+#include "tests/support/TempDir.h"
 
 class RuntimeFixture : public ::testing::Test {
 protected:
     RuntimeFixture() { runtime.GetLog().AddSink(log); }
-    ~RuntimeFixture() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(contentDir, ignored);
-    }
 
-    void TearDown() override {
-        for (const auto& entry : log->Entries())
-            if (entry.level == engine::LogLevel::Error || entry.level == engine::LogLevel::Exception)
-                ADD_FAILURE() << "unexpected log line: " << engine::LogLevelName(entry.level) << ": " << entry.text;
-    }
+    void TearDown() override { _logCheck.FailOnUnclaimedErrors(); }
 
-    // Exactly `count` lines of `level` since the last check, each holding `fragment`; then
-    // forgets the log.
-    void ExpectLog(engine::LogLevel level, int count, std::string_view fragment = {}) {
-        EXPECT_EQ(log->Count(level, fragment), count) << engine::LogLevelName(level) << " lines with '" << fragment << "'";
-        if (log->Count(level) != count)
-            for (const auto& entry : log->Entries()) ADD_FAILURE() << "logged: " << entry.text;
-        log->Clear();
-    }
+    void ExpectLog(engine::LogLevel level, int count, std::string_view fragment = {}) { _logCheck.Expect(level, count, fragment); }
     void ExpectErrors(int count, std::string_view fragment = {}) { ExpectLog(engine::LogLevel::Error, count, fragment); }
 
     // Writes a content file at its project path; JSON objects get a GUID derived from the path
@@ -96,14 +82,13 @@ protected:
         return limit + 1;
     }
 
-    static std::filesystem::path MakeContentDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "game-content-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return {};
-        return pattern;
-    }
+private:
+    TempDir _contentFolder{"game-content"};
+    LogCheck _logCheck;
 
-    std::filesystem::path contentDir = MakeContentDir();
+protected:
+    const std::filesystem::path contentDir = _contentFolder.Path();
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
     engine::Runtime runtime{engine::RuntimeOptions{.clock = clock, .contentDir = contentDir}};
-    std::shared_ptr<engine::LogCapture> log = std::make_shared<engine::LogCapture>();
+    std::shared_ptr<engine::LogCapture> log = _logCheck.Capture();
 };

@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::contenttest {
 
@@ -96,24 +97,6 @@ public:
     int _tag = 0;
 };
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "content-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
 // "{G7}" in a text becomes the GUID Guid(7).
 std::string Guid(int n);
 std::string WithGuids(std::string text);
@@ -145,7 +128,7 @@ protected:
     void ClearLog() { _log->Clear(); }
 
 private:
-    TempDir _dir;
+    TempDir _dir{"content-test"};
     std::shared_ptr<LogCapture> _log = std::make_shared<LogCapture>();
     std::unique_ptr<Runtime> _runtime;
 };

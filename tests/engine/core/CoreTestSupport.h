@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/LogCheck.h"
 
 namespace engine::coretest {
 
@@ -87,21 +88,11 @@ class CoreTest : public ::testing::Test {
 protected:
     CoreTest() { runtime.GetLog().AddSink(log); }
 
-    void TearDown() override {
-        for (const auto& entry : log->Entries())
-            if (entry.level == LogLevel::Error || entry.level == LogLevel::Exception)
-                ADD_FAILURE() << "unexpected log line: " << LogLevelName(entry.level) << ": " << entry.text;
-    }
+    void TearDown() override { _logCheck.FailOnUnclaimedErrors(); }
 
     // Checks that exactly `count` lines of `level` arrived since the last check, each holding
     // `fragment`, then forgets the log.
-    void ExpectLog(LogLevel level, int count, std::string_view fragment = {}) {
-        EXPECT_EQ(log->Count(level, fragment), count) << LogLevelName(level) << " lines with '" << fragment << "'";
-        EXPECT_EQ(log->Count(level), count);
-        if (log->Count(level) != count)
-            for (const auto& entry : log->Entries()) ADD_FAILURE() << "logged: " << entry.text;
-        log->Clear();
-    }
+    void ExpectLog(LogLevel level, int count, std::string_view fragment = {}) { _logCheck.Expect(level, count, fragment); }
 
     // Advances the real clock by `dt` and runs one frame.
     void Frame(double dt = 0.02) {
@@ -117,9 +108,13 @@ protected:
     // A new active object at the root of the active scene with one probe.
     Probe* MakeProbe(const std::string& name) { return GameObject::Create(name)->AddComponent<Probe>(); }
 
+private:
+    LogCheck _logCheck;
+
+protected:
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     Runtime runtime{WithClock(clock)};
-    std::shared_ptr<LogCapture> log = std::make_shared<LogCapture>();
+    std::shared_ptr<LogCapture> log = _logCheck.Capture();
 };
 
 }  // namespace engine::coretest

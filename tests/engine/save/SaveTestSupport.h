@@ -12,26 +12,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::savetest {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "save-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -66,7 +49,7 @@ protected:
 
     const std::filesystem::path& Dir() const { return _dir.Path(); }
 
-    TempDir _dir;
+    TempDir _dir{"save-test"};
     Runtime _runtime{RuntimeOptions{}};
     std::shared_ptr<LogCapture> _log = std::make_shared<LogCapture>();
 };

@@ -176,6 +176,9 @@ TEST_F(StartupPipelineTest, ADoneSeenBeforeTheMainScenesFirstFrameStillStartsThe
 
 TEST_F(StartupPipelineTest, InputComesBackOnWhenTheMainStepsFinishInsideStartLoading) {
     WriteContent("Assets/Steps/CommonStart.asset", {{"class", "GameLoading.CommonStartGameInitializeEntity"}, {"fields", {{"_name", "Common"}}}});
+    for (const char* manager : {"GameStateManager", "GameContainer"})
+        WriteContent(std::string("Assets/Resources/Prefabs/") + manager + ".prefab",
+                     {{"root", {{"name", manager}, {"components", {{{"class", manager}}}}}}});
     LoadingScene(StepList("LoadingSteps", {Step("Only", 1, 20)}));
     MainScene(StepList("MainSteps", {"Assets/Steps/CommonStart.asset"}));
     BuildList();

@@ -1,0 +1,13 @@
+#include "engine/anim/AnimationEvent.h"
+
+namespace engine {
+
+void AnimationEvent::DeclareFields(FieldList<AnimationEvent>& fields) {
+    fields.Add("Time", &AnimationEvent::Time)
+        .Add("FunctionName", &AnimationEvent::FunctionName)
+        .Add("StringParameter", &AnimationEvent::StringParameter)
+        .Add("FloatParameter", &AnimationEvent::FloatParameter)
+        .Add("IntParameter", &AnimationEvent::IntParameter);
+}
+
+}  // namespace engine

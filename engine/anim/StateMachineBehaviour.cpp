@@ -1,0 +1,7 @@
+#include "engine/anim/StateMachineBehaviour.h"
+
+namespace engine {
+
+ENGINE_REGISTER(StateMachineBehaviour);
+
+}  // namespace engine

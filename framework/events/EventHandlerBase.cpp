@@ -1,0 +1,3 @@
+#include "framework/events/EventHandlerBase.h"
+
+ENGINE_REGISTER(EventHandlerBase);

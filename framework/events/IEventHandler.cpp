@@ -1,0 +1,5 @@
+#include "framework/events/IEventHandler.h"
+
+#include "framework/events/EventsManager.h"
+
+IEventHandler::~IEventHandler() { EventsManager::ForgetDestroyed(this); }

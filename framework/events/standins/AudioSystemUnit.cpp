@@ -1,0 +1,3 @@
+#include "framework/events/standins/AudioSystemUnit.h"
+
+ENGINE_REGISTER(AudioSystemUnit);

@@ -1,0 +1,3 @@
+#include "framework/events/standins/SfxAudioSystem.h"
+
+ENGINE_REGISTER(SfxAudioSystem);

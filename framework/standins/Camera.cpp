@@ -1,0 +1,3 @@
+#include "framework/standins/Camera.h"
+
+ENGINE_REGISTER(Camera);

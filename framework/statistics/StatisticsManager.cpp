@@ -1,0 +1,249 @@
+#include "framework/statistics/StatisticsManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/save/SaveStore.h"
+#include "engine/text/TextFormat.h"
+#include "framework/standins/CommonLevelsManager.h"
+#include "framework/states/GameContainer.h"
+#include "framework/values/TextsSettings.h"
+
+namespace {
+
+engine::SaveStore& Store() { return engine::Runtime::Current().Save(); }
+
+// A few records are named in the log line; a forged map may hold thousands of bad ones.
+constexpr int MaxNamedRecords = 3;
+
+// Level names in the save may be anything a player typed into the file; a log line shows a
+// short, single-line excerpt.
+std::string Excerpt(const std::string& name) {
+    std::string excerpt = name.substr(0, 40);
+    for (char& c : excerpt)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return name.size() > 40 ? excerpt + "..." : excerpt;
+}
+
+bool IsFinite(const CommonLevelSaveInfo& info) { return std::isfinite(info.Progress) && std::isfinite(info.Time); }
+
+nlohmann::json ToJson(const std::map<std::string, CommonLevelSaveInfo>& records) {
+    nlohmann::json map = nlohmann::json::object();
+    for (const auto& [name, info] : records) map[name] = info.ToJson();
+    return map;
+}
+
+}  // namespace
+
+void StatisticsManager::Initialize() {
+    Singleton::Initialize();
+    _levelsProgress = LevelsProgress();
+    _levelsProgressJson = ToJson(_levelsProgress);
+    // Only the published levels manager counts: one still being created answers false here.
+    if (!_levelsProgress.empty() || !CommonLevelsManager::HasInstance()) return;
+    MigrateLevelsProgress();
+}
+
+std::map<std::string, CommonLevelSaveInfo> StatisticsManager::LevelsProgress() {
+    const nlohmann::json saved = Store().Load(LevelsProgressKey, nlohmann::json::object());
+    std::map<std::string, CommonLevelSaveInfo> result;
+    if (!saved.is_object()) {
+        ReportOnce(LevelsProgressKey,
+                   "Statistics: saved 'common_levels_progress' is not a map of level records; no level has a record");
+        return result;
+    }
+    int unreadable = 0;
+    std::string named;
+    for (auto it = saved.begin(); it != saved.end() && result.size() < MaxSavedLevelRecords; ++it) {
+        std::string problems;
+        const CommonLevelSaveInfo info = CommonLevelSaveInfo::FromJson(it.value(), problems);
+        if (!problems.empty() && ++unreadable <= MaxNamedRecords)
+            named += engine::Format("{0}'{1}': {2}", named.empty() ? "" : "; ", Excerpt(it.key()), problems);
+        // Something that is not a record at all carries nothing worth keeping.
+        if (it.value().is_object()) result.emplace(it.key(), info);
+    }
+    std::string faults;
+    if (unreadable > 0)
+        faults = engine::Format("{0} level record(s) could not be read whole ({1}{2}), their readable values are kept",
+                                unreadable, named, unreadable > MaxNamedRecords ? "; ..." : "");
+    if (result.size() == MaxSavedLevelRecords && saved.size() > MaxSavedLevelRecords)
+        faults += engine::Format("{0}only the first {1} of {2} records are kept", faults.empty() ? "" : "; ",
+                                 MaxSavedLevelRecords, saved.size());
+    if (!faults.empty()) ReportOnce(LevelsProgressKey, "Statistics: saved 'common_levels_progress': " + faults);
+    return result;
+}
+
+void StatisticsManager::SetLevelsProgress(const std::map<std::string, CommonLevelSaveInfo>& value) {
+    for (const auto& [name, info] : value) {
+        if (IsFinite(info)) continue;
+        engine::LogError(
+            engine::Format("Statistics: refused to save the level records: the record of '{0}' holds a non-finite number", name));
+        return;
+    }
+    SaveLevelsProgress(ToJson(value));
+}
+
+void StatisticsManager::SaveLevelsProgress(const nlohmann::json& value) {
+    Store().Save(LevelsProgressKey, value);
+    Written(LevelsProgressKey);
+}
+
+LastCommonLevelSavedProgressInfo StatisticsManager::LastStartedLevelInfo() {
+    const nlohmann::json saved = Store().Load(LastStartedLevelInfoKey, LastCommonLevelSavedProgressInfo::Empty.ToJson());
+    std::string problems;
+    const LastCommonLevelSavedProgressInfo info = LastCommonLevelSavedProgressInfo::FromJson(saved, problems);
+    if (problems.empty()) return info;
+    // Half a record would report a level left with made-up numbers; none is the safe answer.
+    ReportOnce(LastStartedLevelInfoKey, "Statistics: saved 'last_started_level_info' cannot be read (" + problems +
+                                            "); no level counts as left unfinished");
+    return LastCommonLevelSavedProgressInfo::Empty;
+}
+
+void StatisticsManager::SetLastStartedLevelInfo(const LastCommonLevelSavedProgressInfo& value) {
+    if (!std::isfinite(value.Progress)) {
+        engine::LogError("Statistics: refused to save 'last_started_level_info' with a non-finite progress");
+        return;
+    }
+    Store().Save(LastStartedLevelInfoKey, value.ToJson());
+    Written(LastStartedLevelInfoKey);
+}
+
+::AdType StatisticsManager::LastAdType() {
+    const int saved = Store().Load(LastAdTypeKey, static_cast<int>(::AdType::None));
+    if (saved >= static_cast<int>(::AdType::None) && saved <= static_cast<int>(::AdType::Banner))
+        return static_cast<::AdType>(saved);
+    ReportOnce(LastAdTypeKey,
+               engine::Format("Statistics: saved 'last_ad_type' is {0}, which is no ad type; None applies", saved));
+    return ::AdType::None;
+}
+
+void StatisticsManager::SetLastAdType(::AdType value) {
+    Store().Save(LastAdTypeKey, static_cast<int>(value));
+    Written(LastAdTypeKey);
+}
+
+std::string StatisticsManager::LastAdPlacement() { return Store().Load(LastAdPlacementKey, ""); }
+
+void StatisticsManager::SetLastAdPlacement(const std::string& value) { Store().Save(LastAdPlacementKey, value); }
+
+CurrentLevelAnalyticsInfo StatisticsManager::LastLevelAnalyticsInfo() {
+    const nlohmann::json saved = Store().Load(LastLevelAnalyticsInfoKey, CurrentLevelAnalyticsInfo{}.ToJson());
+    std::string problems;
+    CurrentLevelAnalyticsInfo info = CurrentLevelAnalyticsInfo::FromJson(saved, problems);
+    if (!problems.empty())
+        ReportOnce(LastLevelAnalyticsInfoKey, "Statistics: saved 'current_Level_Analytics_Info' could not be read whole (" +
+                                                  problems + "); those fields read as their defaults");
+    return info;
+}
+
+void StatisticsManager::SetLastLevelAnalyticsInfo(const CurrentLevelAnalyticsInfo& value) {
+    if (!std::isfinite(value.Progress)) {
+        engine::LogError("Statistics: refused to save 'current_Level_Analytics_Info' with a non-finite progress");
+        return;
+    }
+    Store().Save(LastLevelAnalyticsInfoKey, value.ToJson());
+    Written(LastLevelAnalyticsInfoKey);
+}
+
+std::string StatisticsManager::PlayerName() {
+    std::string fallback;
+    // Never creates the scene container: before it exists the texts' own default applies.
+    if (GameContainer::HasInstance() && GameContainer::Instance()->TextsSettings() != nullptr)
+        fallback = GameContainer::Instance()->TextsSettings()->PlayerDefaultName;
+    else
+        fallback = ::TextsSettings().PlayerDefaultName;
+    return Store().Load(PlayerNameKey, fallback);
+}
+
+void StatisticsManager::SetPlayerName(const std::string& value) {
+    Store().Save(PlayerNameKey, value);
+    OnPlayerNameChanged.Raise();
+}
+
+CommonLevelSaveInfo StatisticsManager::ProgressForLevel(const std::string& levelName) const {
+    const auto it = _levelsProgress.find(levelName);
+    return it == _levelsProgress.end() ? CommonLevelSaveInfo::Empty : it->second;
+}
+
+void StatisticsManager::SaveLevelProgress(const std::string& levelName, const CommonLevelSaveInfo& progress) {
+    if (!IsFinite(progress)) {
+        engine::LogError(
+            engine::Format("Statistics: refused to record level '{0}': its progress or time is not a finite number", levelName));
+        return;
+    }
+    if (ApplyLevelProgress(levelName, progress)) SaveLevelsProgress(_levelsProgressJson);
+}
+
+bool StatisticsManager::ApplyLevelProgress(const std::string& levelName, const CommonLevelSaveInfo& progress) {
+    const auto it = _levelsProgress.find(levelName);
+    if (it != _levelsProgress.end() && it->second.IsCompleted && !(progress.Progress > it->second.Progress)) return false;
+    _levelsProgress.insert_or_assign(levelName, progress);
+    _levelsProgressJson[levelName] = progress.ToJson();
+    return true;
+}
+
+void StatisticsManager::MigrateLevelsProgress() {
+    const CommonLevelsManager* levels = CommonLevelsManager::Instance();
+    const CommonLocationsSettings* settings = levels != nullptr ? levels->CurrentLocationsSettings() : nullptr;
+    if (settings == nullptr) {
+        engine::LogWarning(
+            "Statistics: the levels manager has no locations settings; the levels before the saved place are not marked "
+            "completed");
+        return;
+    }
+    const int locationIndex = CurrentLocationIndex();
+    const int levelIndex = CurrentLocationLevelIndex();
+    // Past the tutorials the main locations repeat, so every index at or beyond this bound
+    // names a location that a lower index has already marked whole; the saved index, which a
+    // player may have edited, never sets the length of the loop.
+    const std::size_t distinctLocations = settings->TutorialLocationInfos().size() + settings->LocationInfos().size();
+    const std::size_t wholeLocations = std::min(static_cast<std::size_t>(locationIndex), distinctLocations);
+    for (std::size_t i = 0; i < wholeLocations; ++i) {
+        if (const CommonLocationInfo* location = settings->LocationByIndex(static_cast<int>(i)))
+            MarkFirstLevelsCompleted(*location, location->LevelInfos.size());
+    }
+    if (static_cast<std::size_t>(locationIndex) < distinctLocations) {
+        if (const CommonLocationInfo* location = settings->LocationByIndex(locationIndex))
+            MarkFirstLevelsCompleted(*location, static_cast<std::size_t>(levelIndex));
+    }
+    SaveLevelsProgress(_levelsProgressJson);
+}
+
+void StatisticsManager::MarkFirstLevelsCompleted(const CommonLocationInfo& location, std::size_t count) {
+    const std::size_t marked = std::min(count, location.LevelInfos.size());
+    for (std::size_t i = 0; i < marked; ++i)
+        ApplyLevelProgress(location.LevelInfos[i].Name, CommonLevelSaveInfo::CompletedDefault);
+}
+
+int StatisticsManager::LoadCount(std::string_view key) {
+    const int saved = Store().Load(key, 0);
+    if (saved < 0) {
+        ReportOnce(key, engine::Format("Statistics: saved '{0}' is {1}, below 0; 0 applies", key, saved));
+        return 0;
+    }
+    if (saved > MaxSavedCount) {
+        ReportOnce(key, engine::Format("Statistics: saved '{0}' is {1}, above {2}; {2} applies", key, saved, MaxSavedCount));
+        return MaxSavedCount;
+    }
+    return saved;
+}
+
+void StatisticsManager::SaveCount(std::string_view key, int value) {
+    const int kept = std::clamp(value, 0, MaxSavedCount);
+    if (kept != value) engine::LogError(engine::Format("Statistics: '{0}' cannot be {1}; {2} is saved", key, value, kept));
+    Store().Save(key, kept);
+    Written(key);
+}
+
+void StatisticsManager::ReportOnce(std::string_view key, const std::string& text) {
+    if (_reportedKeys.emplace(key).second) engine::LogError(text);
+}
+
+void StatisticsManager::Written(std::string_view key) {
+    const auto it = _reportedKeys.find(key);
+    if (it != _reportedKeys.end()) _reportedKeys.erase(it);
+}

@@ -1,0 +1,5 @@
+#include "framework/timescale/TimeChangeInfo.h"
+
+void TimeChangeInfo::DeclareFields(engine::FieldList<TimeChangeInfo>& fields) {
+    fields.Add("TimeScale", &TimeChangeInfo::TimeScale).Add("SwitchDuration", &TimeChangeInfo::SwitchDuration);
+}
