@@ -13,7 +13,7 @@ namespace {
 struct Placeholder {
     std::size_t index = 0;
     int alignment = 0;
-    std::string_view spec;
+    std::string_view formatPart;
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -33,7 +33,7 @@ void SkipSpaces(std::string_view text, std::size_t& pos) {
     while (pos < text.size() && text[pos] == ' ') ++pos;
 }
 
-// Reads "index[,alignment][:spec]}" starting just after the opening brace.
+// Reads "index[,alignment][:formatPart]}" starting just after the opening brace.
 std::optional<Placeholder> ReadPlaceholder(std::string_view format, std::size_t& pos) {
     Placeholder placeholder;
     const auto index = ReadNumber(format, pos);
@@ -53,7 +53,7 @@ std::optional<Placeholder> ReadPlaceholder(std::string_view format, std::size_t&
     if (pos < format.size() && format[pos] == ':') {
         const std::size_t start = ++pos;
         while (pos < format.size() && format[pos] != '}' && format[pos] != '{') ++pos;
-        placeholder.spec = format.substr(start, pos - start);
+        placeholder.formatPart = format.substr(start, pos - start);
     }
     if (pos >= format.size() || format[pos] != '}') return std::nullopt;
     ++pos;
@@ -68,12 +68,12 @@ struct NumberSpec {
     int minDigits = 1;
 };
 
-std::optional<NumberSpec> ReadSpec(std::string_view spec) {
+std::optional<NumberSpec> ReadSpec(std::string_view formatPart) {
     NumberSpec result;
-    if (spec.empty()) return result;
-    const char letter = spec.front();
+    if (formatPart.empty()) return result;
+    const char letter = formatPart.front();
     if (letter == 'N' || letter == 'n' || letter == 'F' || letter == 'f' || letter == 'D' || letter == 'd') {
-        std::string_view digits = spec.substr(1);
+        std::string_view digits = formatPart.substr(1);
         int count = (letter == 'D' || letter == 'd') ? 1 : 2;
         if (!digits.empty()) {
             if (digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
@@ -85,9 +85,9 @@ std::optional<NumberSpec> ReadSpec(std::string_view spec) {
         return result;
     }
     // Digit patterns: zeros, then optionally a point and zeros ("0.", "0.00", "000").
-    const std::size_t point = spec.find('.');
-    const std::string_view whole = spec.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : spec.substr(point + 1);
+    const std::size_t point = formatPart.find('.');
+    const std::string_view whole = formatPart.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : formatPart.substr(point + 1);
     const auto isZero = [](char c) { return c == '0'; };
     if (!std::all_of(whole.begin(), whole.end(), isZero) || !std::all_of(fraction.begin(), fraction.end(), isZero))
         return std::nullopt;
@@ -109,48 +109,48 @@ std::string PadWholeDigits(std::string text, int minDigits) {
 }
 
 template <class I>
-std::optional<std::string> FormatInteger(I value, const NumberSpec& spec) {
-    switch (spec.kind) {
+std::optional<std::string> FormatInteger(I value, const NumberSpec& formatPart) {
+    switch (formatPart.kind) {
         case SpecKind::Default: return ToInvariantString(value);
-        case SpecKind::Grouped: return FormatNumberN(value, spec.decimals);
+        case SpecKind::Grouped: return FormatNumberN(value, formatPart.decimals);
         case SpecKind::Fixed: {
             std::string text = ToInvariantString(value);
-            if (spec.decimals > 0) text += "." + std::string(static_cast<std::size_t>(spec.decimals), '0');
+            if (formatPart.decimals > 0) text += "." + std::string(static_cast<std::size_t>(formatPart.decimals), '0');
             return text;
         }
-        case SpecKind::Padded: return PadWholeDigits(ToInvariantString(value), spec.minDigits);
+        case SpecKind::Padded: return PadWholeDigits(ToInvariantString(value), formatPart.minDigits);
         case SpecKind::Pattern: {
             std::string text = ToInvariantString(value);
-            if (spec.decimals > 0) text += "." + std::string(static_cast<std::size_t>(spec.decimals), '0');
-            return PadWholeDigits(std::move(text), spec.minDigits);
+            if (formatPart.decimals > 0) text += "." + std::string(static_cast<std::size_t>(formatPart.decimals), '0');
+            return PadWholeDigits(std::move(text), formatPart.minDigits);
         }
     }
     return std::nullopt;
 }
 
 template <class F>
-std::optional<std::string> FormatFloating(F value, const NumberSpec& spec) {
-    switch (spec.kind) {
+std::optional<std::string> FormatFloating(F value, const NumberSpec& formatPart) {
+    switch (formatPart.kind) {
         case SpecKind::Default: return ToInvariantString(value);
-        case SpecKind::Grouped: return FormatNumberN(value, spec.decimals);
-        case SpecKind::Fixed: return ToFixed(value, spec.decimals);
+        case SpecKind::Grouped: return FormatNumberN(value, formatPart.decimals);
+        case SpecKind::Fixed: return ToFixed(value, formatPart.decimals);
         case SpecKind::Padded: return std::nullopt;
-        case SpecKind::Pattern: return PadWholeDigits(ToFixed(value, spec.decimals), spec.minDigits);
+        case SpecKind::Pattern: return PadWholeDigits(ToFixed(value, formatPart.decimals), formatPart.minDigits);
     }
     return std::nullopt;
 }
 
-// nullopt when the spec does not apply to the argument.
+// nullopt when the formatPart does not apply to the argument.
 std::optional<std::string> FormatOne(const FormatArg& arg, std::string_view specText) {
     const auto& value = arg.Get();
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
     if (const auto* flag = std::get_if<bool>(&value)) return std::string(BoolText(*flag));
-    const auto spec = ReadSpec(specText);
-    if (!spec) return std::nullopt;
-    if (const auto* i = std::get_if<std::int32_t>(&value)) return FormatInteger(*i, *spec);
-    if (const auto* l = std::get_if<std::int64_t>(&value)) return FormatInteger(*l, *spec);
-    if (const auto* f = std::get_if<float>(&value)) return FormatFloating(*f, *spec);
-    if (const auto* d = std::get_if<double>(&value)) return FormatFloating(*d, *spec);
+    const auto formatPart = ReadSpec(specText);
+    if (!formatPart) return std::nullopt;
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return FormatInteger(*i, *formatPart);
+    if (const auto* l = std::get_if<std::int64_t>(&value)) return FormatInteger(*l, *formatPart);
+    if (const auto* f = std::get_if<float>(&value)) return FormatFloating(*f, *formatPart);
+    if (const auto* d = std::get_if<double>(&value)) return FormatFloating(*d, *formatPart);
     return std::nullopt;
 }
 
@@ -203,8 +203,8 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
             return Fail(format, "placeholder {" + ToInvariantString(static_cast<std::int64_t>(placeholder->index)) +
                                     "} has no argument (" + ToInvariantString(static_cast<std::int64_t>(args.size())) +
                                     " given)");
-        const auto text = FormatOne(args.begin()[placeholder->index], placeholder->spec);
-        if (!text) return Fail(format, "unsupported format \"" + std::string(placeholder->spec) + "\"");
+        const auto text = FormatOne(args.begin()[placeholder->index], placeholder->formatPart);
+        if (!text) return Fail(format, "unsupported format \"" + std::string(placeholder->formatPart) + "\"");
         AppendAligned(out, *text, placeholder->alignment);
     }
     return out;

@@ -75,6 +75,25 @@ void LoadingGameEntryPoint::Start() {
     SetCurrentGameLoadProgress(0);
 }
 
+IScreen* LoadingGameEntryPoint::CreateScreen(Quenlow::ResourcesFramework::ResourceAssetLink& link, const ScreenBaseShowInfo& info) {
+    link.Load();
+    auto* screenTemplate = dynamic_cast<engine::GameObject*>(link.LoadedAsset());
+    if (screenTemplate == nullptr || screenTemplate->GetComponent<IScreen>() == nullptr) {
+        engine::LogError("LoadingGameEntryPoint: can't create a screen from asset link '" + link.AssetGuid + "': no screen template");
+        return nullptr;
+    }
+    engine::GameObject* copy = engine::Instantiate(*screenTemplate, _canvas.Get());
+    IScreen* screen = copy ? copy->GetComponent<IScreen>() : nullptr;
+    if (screen == nullptr) {
+        engine::LogError("LoadingGameEntryPoint: the copy of screen '" + screenTemplate->GetName() + "' could not be made");
+        return nullptr;
+    }
+    screen->Create();
+    screen->Initialize(info);
+    screen->Show();
+    return screen;
+}
+
 int LoadingGameEntryPoint::ChooseSpriteData(const std::vector<LoadingSpriteData>& entries, float ratio) {
     int best = -1;
     float bestDistance = 0;

@@ -32,6 +32,10 @@ public:
     void Awake() override;
     void Start() override;
 
+    // Loads the link's template at once, makes a copy under the canvas and creates,
+    // initialises and shows its screen. Null, with an error line, when any of that fails.
+    IScreen* CreateScreen(Quenlow::ResourcesFramework::ResourceAssetLink& link, const ScreenBaseShowInfo& info);
+
     // Index of the entry chosen for ratio r (height / width); -1 when the list is empty.
     static int ChooseSpriteData(const std::vector<LoadingSpriteData>& entries, float ratio);
     bool IsFinished() const { return _finished; }

@@ -252,3 +252,35 @@ TEST_F(StartupPipelineTest, AMainSceneWithoutGameManagerStopsStartUpWithAClearMe
 }
 
 }  // namespace
+
+namespace {
+
+class RecordingPopup : public engine::Behaviour, public GameLoading::IScreen {
+    ENGINE_CLASS(RecordingPopup, engine::Behaviour)
+
+public:
+    void Create() override { calls += "Create;"; }
+    void Initialize(const ScreenBaseShowInfo&) override { calls += "Initialize;"; }
+    void Show() override { calls += "Show;"; }
+    std::string calls;
+};
+ENGINE_REGISTER(RecordingPopup);
+
+TEST_F(StartupPipelineTest, CreateScreenMakesAShownCopyUnderTheCanvasOrReportsWhyNot) {
+    WriteContent("Assets/Resources/Screens/Consent.prefab", {{"root", {{"name", "Consent"}, {"components", {{{"class", "RecordingPopup"}}}}}}});
+    LoadingScene(StepList("LoadingSteps", {Step("Only", 1, 20)}));
+    MainScene(StepList("MainSteps", {Step("Main")}));
+    BuildList();
+    Start();
+    Quenlow::ResourcesFramework::ResourceAssetLink link(GuidFor("Assets/Resources/Screens/Consent.prefab"));
+    auto* screen = dynamic_cast<RecordingPopup*>(entry->CreateScreen(link, ScreenBaseShowInfo{}));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->calls, "Create;Initialize;Show;");
+    EXPECT_EQ(screen->GetTransform().GetParent()->GetGameObject()->GetName(), "Canvas");
+
+    Quenlow::ResourcesFramework::ResourceAssetLink empty;
+    EXPECT_EQ(entry->CreateScreen(empty, ScreenBaseShowInfo{}), nullptr);
+    ExpectErrors(1, "can't create a screen from asset link");
+}
+
+}  // namespace
