@@ -1,0 +1,196 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+ENGINE_REGISTER(BoxCollider);
+ENGINE_REGISTER(SphereCollider);
+ENGINE_REGISTER(CapsuleCollider);
+
+namespace {
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool CheckVector(Vector3 v, const char* what) {
+    if (Finite(v)) return true;
+    LogError(std::string(what) + ": the value must be finite");
+    return false;
+}
+
+bool CheckLength(float value, const char* what) {
+    if (std::isfinite(value) && value >= 0) return true;
+    LogError(std::string(what) + ": the value must be finite and not negative");
+    return false;
+}
+
+}  // namespace
+
+void Collider::DeclareFields(FieldList<Collider>& fields) { fields.Add("isTrigger", &Collider::_isTrigger); }
+
+Collider::~Collider() { Detach(); }
+
+void Collider::SetIsTrigger(bool isTrigger) {
+    if (_isTrigger == isTrigger) return;
+    _isTrigger = isTrigger;
+    if (_entry != nullptr) Reattach();
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+    return GetGameObject() != nullptr ? GetGameObject()->GetComponent<Rigidbody>() : nullptr;
+}
+
+Bounds Collider::GetBounds() const {
+    if (!IsActiveAndEnabled()) return Bounds();
+    std::unique_ptr<btCollisionShape> child = MakeShape();
+    btCompoundShape shape;
+    btTransform local;
+    local.setIdentity();
+    local.setOrigin(ToBt(ShapeCenter()));
+    shape.addChildShape(local, child.get());
+    const Transform& transform = GetTransform();
+    const Vector3 scale = transform.GetLossyScale();
+    shape.setLocalScaling(btVector3(std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)));
+    btVector3 min, max;
+    shape.getAabb(btTransform(ToBt(transform.GetRotation()), ToBt(transform.GetPosition())), min, max);
+    return Bounds::FromMinMax(FromBt(min), FromBt(max));
+}
+
+void Collider::OnEnable() { Reattach(); }
+void Collider::OnDisable() { Detach(); }
+void Collider::OnDestroy() { Detach(); }
+
+void Collider::ShapeChanged() {
+    if (_entry == nullptr) return;
+    if (PhysicsWorld::Impl* world = LiveWorldImpl()) world->Rebuild(*_entry);
+}
+
+void Collider::Detach() {
+    if (_entry == nullptr) return;
+    PhysicsEntry* entry = _entry;
+    _entry = nullptr;
+    entry->colliders.erase(std::remove(entry->colliders.begin(), entry->colliders.end(), this), entry->colliders.end());
+    PhysicsWorld::Impl* world = LiveWorldImpl();
+    if (entry == _own) {
+        if (world != nullptr) world->Remove(*entry);
+        delete _own;
+        _own = nullptr;
+    } else if (world != nullptr) {
+        world->Rebuild(*entry);
+    }
+}
+
+void Collider::Reattach() {
+    Detach();
+    if (!IsActiveAndEnabled() || !IsAlive() || IsBeingDestroyed()) return;
+    PhysicsWorld::Impl& world = CurrentPhysicsWorld().Internal();
+    Rigidbody* body = AttachedRigidbody();
+    if (!_isTrigger && body != nullptr && body->Entry() != nullptr) {
+        _entry = body->Entry();
+    } else {
+        _own = new PhysicsEntry();
+        _own->object = GetGameObject();
+        _own->trigger = _isTrigger;
+        _entry = _own;
+    }
+    _entry->colliders.push_back(this);
+    world.Rebuild(*_entry);
+}
+
+void BoxCollider::DeclareFields(FieldList<BoxCollider>& fields) {
+    fields.Add("center", &BoxCollider::_center);
+    fields.Add("size", &BoxCollider::_size);
+}
+
+void BoxCollider::SetCenter(Vector3 center) {
+    if (!CheckVector(center, "BoxCollider::SetCenter")) return;
+    _center = center;
+    ShapeChanged();
+}
+
+void BoxCollider::SetSize(Vector3 size) {
+    if (!CheckVector(size, "BoxCollider::SetSize")) return;
+    _size = size;
+    ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() const {
+    const Vector3 half{std::fabs(_size.x) * 0.5f, std::fabs(_size.y) * 0.5f, std::fabs(_size.z) * 0.5f};
+    auto shape = std::make_unique<btBoxShape>(ToBt(half));
+    // Bullet keeps the margin inside a box's extents, so thin boxes need a thin margin.
+    shape->setMargin(std::min<btScalar>(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
+    return shape;
+}
+
+void SphereCollider::DeclareFields(FieldList<SphereCollider>& fields) {
+    fields.Add("center", &SphereCollider::_center);
+    fields.Add("radius", &SphereCollider::_radius);
+}
+
+void SphereCollider::SetCenter(Vector3 center) {
+    if (!CheckVector(center, "SphereCollider::SetCenter")) return;
+    _center = center;
+    ShapeChanged();
+}
+
+void SphereCollider::SetRadius(float radius) {
+    if (!CheckLength(radius, "SphereCollider::SetRadius")) return;
+    _radius = radius;
+    ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::MakeShape() const {
+    return std::make_unique<btSphereShape>(std::fabs(_radius));
+}
+
+void CapsuleCollider::DeclareFields(FieldList<CapsuleCollider>& fields) {
+    fields.Add("center", &CapsuleCollider::_center);
+    fields.Add("radius", &CapsuleCollider::_radius);
+    fields.Add("height", &CapsuleCollider::_height);
+    fields.Add("direction", &CapsuleCollider::_direction);
+}
+
+void CapsuleCollider::SetCenter(Vector3 center) {
+    if (!CheckVector(center, "CapsuleCollider::SetCenter")) return;
+    _center = center;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    if (!CheckLength(radius, "CapsuleCollider::SetRadius")) return;
+    _radius = radius;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    if (!CheckLength(height, "CapsuleCollider::SetHeight")) return;
+    _height = height;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(int direction) {
+    if (direction < 0 || direction > 2) {
+        LogError("CapsuleCollider::SetDirection: " + std::to_string(direction) + " is not 0, 1 or 2");
+        return;
+    }
+    _direction = direction;
+    ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape() const {
+    const float radius = std::fabs(_radius);
+    // A height below the diameter is a sphere, as the caps meet.
+    const float cylinder = std::max(0.0f, _height - 2 * radius);
+    const int direction = std::clamp(_direction, 0, 2);
+    if (direction == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+    if (direction == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+    return std::make_unique<btCapsuleShape>(radius, cylinder);
+}
+
+}  // namespace engine
