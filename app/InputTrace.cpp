@@ -5,8 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/text/TextFormat.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/events/ButtonPointerListener.h"
-#include "framework/input/standins/FullScreenPointerDispatcher.h"
 #include "framework/values/EventKeys.h"
 
 ENGINE_REGISTER(InputTrace);
@@ -21,14 +25,22 @@ public:
     engine::Object* ResolveGuid(const std::string&) override { return nullptr; }
 };
 
+constexpr int PlayAreaSortingOrder = -1000;
+
 std::string Point(engine::Vector2 point) { return engine::Format("({0:F1}, {1:F1})", point.x, point.y); }
 
 }  // namespace
 
 InputTrace* InputTrace::Create() {
-    engine::GameObject* object = engine::GameObject::Create("InputTrace");
+    // The play area: a full-screen, see-through image on a canvas under every other interface.
+    engine::GameObject* object = engine::GameObject::Create("InputTrace", engine::RectTransform::StaticClass());
     engine::Runtime::Current().Scenes().MoveToDontDestroyOnLoad(object);
-    object->AddComponent<FullScreenPointerDispatcher>();
+    object->AddComponent<engine::Canvas>()->SetSortingOrder(PlayAreaSortingOrder);
+    object->AddComponent<engine::GraphicRaycaster>();
+    object->AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
+    engine::GameObject* eventSystem = engine::GameObject::Create("EventSystem");
+    eventSystem->GetTransform().SetParent(&object->GetTransform(), false);
+    eventSystem->AddComponent<engine::EventSystem>();
     TraceFieldsContext context;
     auto* listener = object->AddComponent<ButtonPointerListener>();
     engine::ReadObjectFields(*listener, {{"_downKey", EventKeys::CommonGameDown}, {"_upKey", EventKeys::CommonGameUp}}, context);

@@ -86,7 +86,8 @@ CloneResult Clone(const GameObject& original, Transform* parent) {
         Node node = std::move(stack.back());
         stack.pop_back();
         const GameObject& source = *node.original;
-        GameObject* copy = GameObject::CreateTemplate(node.copyParent == nullptr ? source.GetName() + "(Clone)" : source.GetName());
+        GameObject* copy = GameObject::CreateTemplate(node.copyParent == nullptr ? source.GetName() + "(Clone)" : source.GetName(),
+                                                     source.GetTransform().GetClass());
         if (node.copyParent == nullptr) result.root = copy;
         copy->SetActive(source.ActiveSelf());
         copy->SetLayer(source.GetLayer());

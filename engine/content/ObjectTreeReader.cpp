@@ -34,7 +34,22 @@ GameObject* ObjectTreeReader::BuildNode(const Json& node, GameObject* parent, co
     const std::string path = parentPath.empty() ? shown : parentPath + "/" + shown;
     if (nameIsBad) ErrorAt(path + ".name", "expected a string");
 
-    GameObject* object = GameObject::CreateTemplate(name);
+    // The transform's class comes from its entry in the component list (an interface element
+    // declares a RectTransform there); any other class there is reported below.
+    const ClassInfo* transformType = &Transform::StaticClass();
+    if (const auto it = node.find("components"); it != node.end() && it->is_array()) {
+        for (const Json& entry : *it) {
+            if (!entry.is_object()) continue;
+            const auto typeName = entry.find("class");
+            if (typeName == entry.end() || !typeName->is_string()) continue;
+            const ClassInfo* type = ClassRegistry::Find(typeName->get<std::string>());
+            if (type != nullptr && type->IsA(Transform::StaticClass()) && !type->IsAbstract()) {
+                transformType = type;
+                break;
+            }
+        }
+    }
+    GameObject* object = GameObject::CreateTemplate(name, *transformType);
     if (parent != nullptr) object->GetTransform().SetParent(&parent->GetTransform());
 
     if (const auto it = node.find("active"); it != node.end()) {

@@ -4,6 +4,7 @@
 #include "engine/content/ContentFile.h"
 #include "engine/content/ObjectTreeReader.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsSettingsFile.h"
 
 namespace engine {
 
@@ -50,6 +51,7 @@ bool InstallContent(Runtime& runtime) {
     scenes.SetLoader(&LoadSceneFile);
     AssetDatabase& database = runtime.Service<AssetDatabase>();
     database.Index();
+    InstallPhysicsSettings(runtime);
     const std::filesystem::path file = database.ContentDir() / BuildSettingsFile;
     const auto text = ReadWholeFile(file);
     if (!text) {

@@ -121,6 +121,7 @@ void Runtime::RunFrame() {
     for (int i = 0; i < steps; ++i) {
         _time.SetInFixedStep(true);
         _world.RunFixedUpdate();
+        RunHooks(_hooks[static_cast<int>(FrameHook::PhysicsStep)]);
         _scheduler.ResumeAfterFixedStep();
         _time.SetInFixedStep(false);
     }

@@ -40,8 +40,10 @@ struct RuntimeOptions {
 };
 
 // Places in the frame where engine services plug in (input sampling, interface dispatch, the
-// tween runner, interface rebuild). Hooks of one place run in the order they were added.
-enum class FrameHook { FrameStart, BeforeUpdate, AfterUpdate, Rebuild };
+// tween runner, interface rebuild, the physics simulation). Hooks of one place run in the
+// order they were added. PhysicsStep runs once per fixed step, after the components'
+// FixedUpdate and before the routines waiting for the step.
+enum class FrameHook { FrameStart, BeforeUpdate, AfterUpdate, Rebuild, PhysicsStep };
 
 // Application-level settings and flags read by the Parts.
 struct ApplicationState {
@@ -52,8 +54,6 @@ struct ApplicationState {
     float screenWidth = 1080;
     float screenHeight = 1920;
     bool quitRequested = false;
-    // The interface event dispatcher's switch: off, no interface input reaches any element.
-    bool interfaceInputEnabled = true;
     int exitCode = 0;
 };
 
@@ -145,7 +145,7 @@ private:
     std::unique_ptr<SaveStore> _save;
     std::unique_ptr<PreferencesStore> _prefs;
     std::vector<LateDestroy> _lateDestroys;
-    std::vector<std::function<void()>> _hooks[4];
+    std::vector<std::function<void()>> _hooks[5];
     std::set<void*> _taskFrames;
     std::filesystem::path _ownedDataDir;
     bool _tearingDown = false;

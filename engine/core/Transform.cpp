@@ -20,6 +20,24 @@ Vector3 Divided(Vector3 a, Vector3 b) {
     auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
     return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
 }
+// Children are most often removed near one end (a pool hands out its oldest child and takes
+// returns at the back; popups are raised to the top), so the search runs from both ends.
+void RemoveChild(std::vector<Transform*>& children, const Transform* child) {
+    std::size_t front = 0;
+    std::size_t back = children.size();
+    while (front < back) {
+        if (children[front] == child) {
+            children.erase(children.begin() + static_cast<std::ptrdiff_t>(front));
+            return;
+        }
+        --back;
+        if (children[back] == child) {
+            children.erase(children.begin() + static_cast<std::ptrdiff_t>(back));
+            return;
+        }
+        ++front;
+    }
+}
 }  // namespace
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
@@ -77,7 +95,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const Quaternion worldRotation = GetRotation();
     const Vector3 worldScale = GetLossyScale();
     if (_parent != nullptr) {
-        std::erase(_parent->_children, this);
+        RemoveChild(_parent->_children, this);
     } else if (!self->IsTemplate()) {
         if (Scene* scene = self->GetScene()) scene->RemoveRoot(self);
     }
@@ -116,13 +134,14 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (_parent == nullptr) return;
     auto& siblings = _parent->_children;
-    std::erase(siblings, this);
+    RemoveChild(siblings, this);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
 }
 
 void Transform::SetAsLastSibling() {
-    if (_parent != nullptr) SetSiblingIndex(static_cast<int>(_parent->_children.size()));
+    if (_parent == nullptr || _parent->_children.back() == this) return;
+    SetSiblingIndex(static_cast<int>(_parent->_children.size()));
 }
 
 Transform* Transform::Find(std::string_view name) const {

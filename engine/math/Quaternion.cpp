@@ -67,6 +67,27 @@ Quaternion Quaternion::Normalized() const {
     return {x / length, y / length, z / length, w / length};
 }
 
+Quaternion Quaternion::Slerp(Quaternion from, Quaternion to, float t) {
+    t = Clamp01(t);
+    float cosAngle = Dot(from, to);
+    if (cosAngle < 0) {
+        to = {-to.x, -to.y, -to.z, -to.w};
+        cosAngle = -cosAngle;
+    }
+    float wFrom = 1 - t;
+    float wTo = t;
+    // Nearly equal rotations blend linearly, where the arc formula loses precision.
+    if (cosAngle < 0.9995f) {
+        const float angle = std::acos(std::min(cosAngle, 1.0f));
+        const float sinAngle = std::sin(angle);
+        wFrom = std::sin((1 - t) * angle) / sinAngle;
+        wTo = std::sin(t * angle) / sinAngle;
+    }
+    return Quaternion(from.x * wFrom + to.x * wTo, from.y * wFrom + to.y * wTo, from.z * wFrom + to.z * wTo,
+                      from.w * wFrom + to.w * wTo)
+        .Normalized();
+}
+
 Quaternion operator*(const Quaternion& a, const Quaternion& b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
             a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,

@@ -35,6 +35,8 @@ struct Quaternion {
     static constexpr float Dot(const Quaternion& a, const Quaternion& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
+    // Along the shorter arc, t clamped to 0..1.
+    static Quaternion Slerp(Quaternion from, Quaternion to, float t);
     // True when both describe the same rotation within a small angle (q and -q are equal).
     static bool SameRotation(const Quaternion& a, const Quaternion& b, float tolerance = 1e-5f);
 };

@@ -53,6 +53,13 @@ struct Vector3 {
     static Vector3 Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
     static Vector3 Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
+    // A negative limit counts as 0 (scaling by it would reverse the vector).
+    static Vector3 ClampMagnitude(Vector3 vector, float maxLength) {
+        if (!(maxLength > 0)) maxLength = 0;
+        const float length = vector.Magnitude();
+        if (!(length > maxLength)) return vector;
+        return vector * (maxLength / length);
+    }
     static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
     static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
     static bool NearlyEqual(Vector3 a, Vector3 b, float tolerance = 1e-5f) {

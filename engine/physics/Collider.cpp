@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -34,7 +35,10 @@ bool CheckLength(float value, const char* what) {
 
 void Collider::DeclareFields(FieldList<Collider>& fields) { fields.Add("isTrigger", &Collider::_isTrigger); }
 
-Collider::~Collider() { Detach(); }
+Collider::~Collider() {
+    ForgetPairs();
+    Detach();
+}
 
 void Collider::SetIsTrigger(bool isTrigger) {
     if (_isTrigger == isTrigger) return;
@@ -43,28 +47,41 @@ void Collider::SetIsTrigger(bool isTrigger) {
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    return GetGameObject() != nullptr ? GetGameObject()->GetComponent<Rigidbody>() : nullptr;
+    for (const Transform* at = GetGameObject() != nullptr ? &GetTransform() : nullptr; at != nullptr; at = at->GetParent())
+        if (Rigidbody* body = at->GetGameObject()->GetComponent<Rigidbody>()) return body;
+    return nullptr;
 }
 
 Bounds Collider::GetBounds() const {
     if (!IsActiveAndEnabled()) return Bounds();
-    std::unique_ptr<btCollisionShape> child = MakeShape();
-    btCompoundShape shape;
-    btTransform local;
-    local.setIdentity();
-    local.setOrigin(ToBt(ShapeCenter()));
-    shape.addChildShape(local, child.get());
     const Transform& transform = GetTransform();
     const Vector3 scale = transform.GetLossyScale();
-    shape.setLocalScaling(btVector3(std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)));
+    const Vector3 size{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+    std::unique_ptr<btCollisionShape> shape = MakeScaledShape(size);
+    const Vector3 c = ShapeCenter();
+    const Vector3 center = transform.GetPosition() + transform.GetRotation() * Vector3{c.x * scale.x, c.y * scale.y, c.z * scale.z};
     btVector3 min, max;
-    shape.getAabb(btTransform(ToBt(transform.GetRotation()), ToBt(transform.GetPosition())), min, max);
+    shape->getAabb(btTransform(ToBt(transform.GetRotation()), ToBt(center)), min, max);
     return Bounds::FromMinMax(FromBt(min), FromBt(max));
 }
 
 void Collider::OnEnable() { Reattach(); }
-void Collider::OnDisable() { Detach(); }
-void Collider::OnDestroy() { Detach(); }
+void Collider::OnDisable() {
+    // Pooled objects come back in other hands: a deactivated collider starts with no ignores.
+    const bool keepPairs = GetGameObject() != nullptr && GetGameObject()->ActiveInHierarchy() && !IsBeingDestroyed();
+    if (!keepPairs) ForgetPairs();
+    Detach();
+}
+
+void Collider::OnDestroy() {
+    ForgetPairs();
+    Detach();
+}
+
+void Collider::ForgetPairs() {
+    if (Runtime* runtime = Runtime::TryCurrent())
+        if (PhysicsWorld* world = runtime->FindService<PhysicsWorld>()) world->ForgetIgnoredPairs(*this);
+}
 
 void Collider::ShapeChanged() {
     if (_entry == nullptr) return;
@@ -120,8 +137,9 @@ void BoxCollider::SetSize(Vector3 size) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() const {
-    const Vector3 half{std::fabs(_size.x) * 0.5f, std::fabs(_size.y) * 0.5f, std::fabs(_size.z) * 0.5f};
+std::unique_ptr<btCollisionShape> BoxCollider::MakeScaledShape(Vector3 scale) const {
+    const Vector3 half{std::fabs(_size.x) * scale.x * 0.5f, std::fabs(_size.y) * scale.y * 0.5f,
+                       std::fabs(_size.z) * scale.z * 0.5f};
     auto shape = std::make_unique<btBoxShape>(ToBt(half));
     // Bullet keeps the margin inside a box's extents, so thin boxes need a thin margin.
     shape->setMargin(std::min<btScalar>(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
@@ -145,8 +163,9 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::MakeShape() const {
-    return std::make_unique<btSphereShape>(std::fabs(_radius));
+std::unique_ptr<btCollisionShape> SphereCollider::MakeScaledShape(Vector3 scale) const {
+    // A sphere stays round: the largest axis scale wins.
+    return std::make_unique<btSphereShape>(std::fabs(_radius) * std::max({scale.x, scale.y, scale.z}));
 }
 
 void CapsuleCollider::DeclareFields(FieldList<CapsuleCollider>& fields) {
@@ -183,11 +202,15 @@ void CapsuleCollider::SetDirection(int direction) {
     ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape() const {
-    const float radius = std::fabs(_radius);
-    // A height below the diameter is a sphere, as the caps meet.
-    const float cylinder = std::max(0.0f, _height - 2 * radius);
+std::unique_ptr<btCollisionShape> CapsuleCollider::MakeScaledShape(Vector3 scale) const {
     const int direction = std::clamp(_direction, 0, 2);
+    const float along = direction == 0 ? scale.x : direction == 1 ? scale.y : scale.z;
+    const float across = direction == 0 ? std::max(scale.y, scale.z)
+                         : direction == 1 ? std::max(scale.x, scale.z)
+                                          : std::max(scale.x, scale.y);
+    const float radius = std::fabs(_radius) * across;
+    // A height below the diameter is a sphere, as the caps meet.
+    const float cylinder = std::max(0.0f, std::fabs(_height) * along - 2 * radius);
     if (direction == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
     if (direction == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
     return std::make_unique<btCapsuleShape>(radius, cylinder);

@@ -1,9 +1,13 @@
 #pragma once
-// The base of the colliders. A solid collider on an object with an enabled body joins that
-// body; otherwise (and always for a trigger) it is a Bullet object of its own that follows its
-// transform. Colliders take part while active and enabled; shape changes rebuild the Bullet
-// body at once. Bounds are computed from the current transform, so they are right in the same
-// call that re-enables the collider; a disabled collider reports empty bounds.
+// The base of the colliders. A solid collider joins the nearest body on its object or above it
+// (a compound shape placed where the collider is, relative to the body); otherwise, and always
+// for a trigger, it is a Bullet object of its own that follows its transform (static without a
+// body above it). Colliders take part while active and enabled; shape changes rebuild the
+// Bullet body at once, and child colliders moved relative to their body follow at the next
+// sync. Bounds are computed from the current transform, so they are right in the same call
+// that re-enables the collider; a disabled collider reports empty bounds. A collider's ignored
+// pairs (PhysicsWorld::IgnoreCollision) are forgotten when its object is deactivated or it is
+// destroyed; switching the collider's own enabled flag keeps them.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -32,8 +36,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Physics internals: the shape in the object's local frame (unscaled), made on demand.
-    virtual std::unique_ptr<btCollisionShape> MakeShape() const = 0;
+    // Physics internals: the shape at the given (positive) scale around its own centre.
+    virtual std::unique_ptr<btCollisionShape> MakeScaledShape(Vector3 scale) const = 0;
     virtual Vector3 ShapeCenter() const = 0;
     void Reattach();
     void Detach();
@@ -44,6 +48,8 @@ protected:
     void ShapeChanged();
 
 private:
+    void ForgetPairs();
+
     bool _isTrigger = false;
     PhysicsEntry* _entry = nullptr;
     PhysicsEntry* _own = nullptr;  // owned: this collider's own Bullet object
@@ -57,7 +63,7 @@ public:
     void SetCenter(Vector3 center);
     Vector3 GetSize() const { return _size; }
     void SetSize(Vector3 size);
-    std::unique_ptr<btCollisionShape> MakeShape() const override;
+    std::unique_ptr<btCollisionShape> MakeScaledShape(Vector3 scale) const override;
     Vector3 ShapeCenter() const override { return _center; }
 
 private:
@@ -73,7 +79,7 @@ public:
     void SetCenter(Vector3 center);
     float GetRadius() const { return _radius; }
     void SetRadius(float radius);
-    std::unique_ptr<btCollisionShape> MakeShape() const override;
+    std::unique_ptr<btCollisionShape> MakeScaledShape(Vector3 scale) const override;
     Vector3 ShapeCenter() const override { return _center; }
 
 private:
@@ -94,7 +100,7 @@ public:
     void SetHeight(float height);
     int GetDirection() const { return _direction; }
     void SetDirection(int direction);
-    std::unique_ptr<btCollisionShape> MakeShape() const override;
+    std::unique_ptr<btCollisionShape> MakeScaledShape(Vector3 scale) const override;
     Vector3 ShapeCenter() const override { return _center; }
 
 private:

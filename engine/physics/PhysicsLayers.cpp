@@ -9,12 +9,12 @@ namespace {
 bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsLayers::Count; }
 }  // namespace
 
-PhysicsLayers::PhysicsLayers() {
+PhysicsLayers::PhysicsLayers() { Reset(); }
+
+void PhysicsLayers::Reset() {
+    _names.fill(std::string());
     _names[0] = "Default";
-    _names[1] = "TransparentFX";
     _names[2] = "Ignore Raycast";
-    _names[4] = "Water";
-    _names[5] = "UI";
     _names[8] = "Weapon";
     _names[9] = "Ragdoll";
     _names[10] = "Obstacles";
@@ -22,6 +22,7 @@ PhysicsLayers::PhysicsLayers() {
     _names[12] = "Character";
     _names[13] = "ObstacleForWeapon";
     _matrix.fill(AllLayers);
+    ++_version;
 }
 
 int PhysicsLayers::NameToLayer(std::string_view name) const {

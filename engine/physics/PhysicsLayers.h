@@ -1,8 +1,10 @@
 #pragma once
 // The 32 named layers and the collision matrix of one runtime (a per-runtime service). An
 // object's layer is its filter group; the matrix row of that layer is its mask. The matrix is
-// symmetric and starts with every pair colliding; a change reaches bodies already in the world
-// at the next physics sync. Layer 2 is reserved ("Ignore Raycast"): a default ray-cast mask skips it.
+// symmetric; a change reaches bodies already in the world at the next physics sync. The
+// built-in defaults (every pair colliding, the game's layer names) are what the project's
+// physics settings file replaces at content install (PhysicsSettingsFile.h). Layer 2 is
+// reserved ("Ignore Raycast"): a default ray-cast mask skips it.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -19,6 +21,8 @@ public:
     static constexpr std::uint32_t DefaultRaycastLayers = ~(1u << IgnoreRaycastLayer);
 
     PhysicsLayers();
+    // Back to the built-in names and matrix.
+    void Reset();
 
     // Unknown or empty name -> -1.
     int NameToLayer(std::string_view name) const;

@@ -1,10 +1,12 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/math/PhysicsSettings.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -32,6 +34,11 @@ void Rigidbody::DeclareFields(FieldList<Rigidbody>& fields) {
     fields.Add("mass", &Rigidbody::_mass);
     fields.Add("drag", &Rigidbody::_drag);
     fields.Add("detectCollisions", &Rigidbody::_detectCollisions);
+    fields.Add("maxAngularVelocity", &Rigidbody::_maxAngularVelocity);
+    fields.Add("constraints", &Rigidbody::_constraints);
+    fields.Add("collisionDetectionMode", &Rigidbody::_collisionDetectionMode);
+    fields.Add("solverIterations", &Rigidbody::_solverIterations);
+    fields.Add("solverVelocityIterations", &Rigidbody::_solverVelocityIterations);
 }
 
 Rigidbody::~Rigidbody() { Leave(); }
@@ -111,6 +118,83 @@ void Rigidbody::SetMaxAngularVelocity(float maximum) {
     SetAngularVelocity(GetAngularVelocity());
 }
 
+void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+    if ((static_cast<int>(constraints) & ~static_cast<int>(RigidbodyConstraints::FreezeAll)) != 0) {
+        LogError("Rigidbody::SetConstraints: " + std::to_string(static_cast<int>(constraints)) +
+                 " holds bits that are no constraint");
+        constraints = static_cast<RigidbodyConstraints>(static_cast<int>(constraints) &
+                                                        static_cast<int>(RigidbodyConstraints::FreezeAll));
+    }
+    _constraints = constraints;
+    ApplySettings();
+    ApplyConstraintsToVelocities();
+}
+
+void Rigidbody::ApplyConstraintsToVelocities() {
+    if (_constraints == RigidbodyConstraints::None) return;
+    auto cut = [this](Vector3 v, RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
+        return Vector3{HasFlag(_constraints, x) ? 0.0f : v.x, HasFlag(_constraints, y) ? 0.0f : v.y,
+                       HasFlag(_constraints, z) ? 0.0f : v.z};
+    };
+    const Vector3 linear = cut(GetVelocity(), RigidbodyConstraints::FreezePositionX,
+                               RigidbodyConstraints::FreezePositionY, RigidbodyConstraints::FreezePositionZ);
+    const Vector3 angular = cut(GetAngularVelocity(), RigidbodyConstraints::FreezeRotationX,
+                                RigidbodyConstraints::FreezeRotationY, RigidbodyConstraints::FreezeRotationZ);
+    _velocity = linear;
+    _angularVelocity = angular;
+    if (!Simulated(_entry) || !_entry->dynamic) return;
+    _entry->rigid->setLinearVelocity(ToBt(linear));
+    _entry->rigid->setAngularVelocity(ToBt(angular));
+}
+
+float Rigidbody::GetMaxDepenetrationVelocity() const {
+    if (_maxDepenetrationVelocity >= 0) return _maxDepenetrationVelocity;
+    Runtime* runtime = Runtime::TryCurrent();
+    PhysicsWorld* world = runtime != nullptr ? runtime->FindService<PhysicsWorld>() : nullptr;
+    return world != nullptr ? world->GetDefaultMaxDepenetrationVelocity() : 10.0f;
+}
+
+void Rigidbody::SetMaxDepenetrationVelocity(float maximum) {
+    if (std::isnan(maximum) || maximum < 0) {
+        LogError("Rigidbody::SetMaxDepenetrationVelocity: the maximum must not be negative");
+        return;
+    }
+    _maxDepenetrationVelocity = maximum;
+}
+
+int Rigidbody::GetSolverIterations() const {
+    return _solverIterations > 0 ? _solverIterations : CurrentPhysicsSettings().solverIterations;
+}
+
+void Rigidbody::SetSolverIterations(int iterations) {
+    if (iterations < 1) {
+        LogError("Rigidbody::SetSolverIterations: " + std::to_string(iterations) + " is below 1");
+        return;
+    }
+    _solverIterations = iterations;
+}
+
+int Rigidbody::GetSolverVelocityIterations() const {
+    return _solverVelocityIterations > 0 ? _solverVelocityIterations : CurrentPhysicsSettings().solverVelocityIterations;
+}
+
+void Rigidbody::SetSolverVelocityIterations(int iterations) {
+    if (iterations < 1) {
+        LogError("Rigidbody::SetSolverVelocityIterations: " + std::to_string(iterations) + " is below 1");
+        return;
+    }
+    _solverVelocityIterations = iterations;
+}
+
+void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
+    if (static_cast<int>(mode) < 0 || static_cast<int>(mode) > 3) {
+        LogError("Rigidbody::SetCollisionDetectionMode: " + std::to_string(static_cast<int>(mode)) + " is no mode");
+        return;
+    }
+    _collisionDetectionMode = mode;
+    ApplySettings();
+}
+
 Vector3 Rigidbody::GetPosition() const {
     return Simulated(_entry) ? FromBt(_entry->rigid->getWorldTransform().getOrigin()) : GetTransform().GetPosition();
 }
@@ -182,6 +266,26 @@ void Rigidbody::ApplySettings() {
         rigid.setGravity(btVector3(0, 0, 0));
     }
     rigid.setDamping(_drag, 0.05f);
+    auto factor = [this](RigidbodyConstraints flag) { return HasFlag(_constraints, flag) ? 0.0f : 1.0f; };
+    rigid.setLinearFactor(btVector3(factor(RigidbodyConstraints::FreezePositionX),
+                                    factor(RigidbodyConstraints::FreezePositionY),
+                                    factor(RigidbodyConstraints::FreezePositionZ)));
+    rigid.setAngularFactor(btVector3(factor(RigidbodyConstraints::FreezeRotationX),
+                                     factor(RigidbodyConstraints::FreezeRotationY),
+                                     factor(RigidbodyConstraints::FreezeRotationZ)));
+    if (_collisionDetectionMode == CollisionDetectionMode::Discrete || _isKinematic) {
+        rigid.setCcdMotionThreshold(0);
+        rigid.setCcdSweptSphereRadius(0);
+    } else {
+        // The sweep starts once the body moves further than half its thinnest extent per step,
+        // with a sphere that fits inside the body.
+        btVector3 min, max;
+        rigid.getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
+        const btVector3 size = max - min;
+        const btScalar thinnest = std::max<btScalar>(0.001f, std::min({size.x(), size.y(), size.z()}));
+        rigid.setCcdMotionThreshold(thinnest * 0.5f);
+        rigid.setCcdSweptSphereRadius(thinnest * 0.4f);
+    }
 }
 
 void Rigidbody::OnEnable() {
@@ -190,15 +294,13 @@ void Rigidbody::OnEnable() {
     _entry->object = GetGameObject();
     _entry->body = this;
     CurrentPhysicsWorld();
-    for (Collider* collider : GetGameObject()->GetComponents<Collider>())
-        if (collider->Entry() != nullptr) collider->Reattach();
+    for (Collider* collider : GetGameObject()->GetComponentsInChildren<Collider>())
+        if (collider->Entry() != nullptr && collider->AttachedRigidbody() == this) collider->Reattach();
 }
 
 void Rigidbody::Leave() {
     if (_entry == nullptr) return;
     PhysicsWorld::Impl* world = LiveWorldImpl();
-    if (Runtime* runtime = Runtime::TryCurrent())
-        if (PhysicsWorld* physics = runtime->FindService<PhysicsWorld>()) physics->ForgetStepper(this);
     if (world != nullptr) world->Remove(*_entry);
     std::vector<Collider*> colliders = _entry->colliders;
     for (Collider* collider : colliders) collider->SetEntry(nullptr);
@@ -210,9 +312,5 @@ void Rigidbody::Leave() {
 
 void Rigidbody::OnDisable() { Leave(); }
 void Rigidbody::OnDestroy() { Leave(); }
-
-void Rigidbody::FixedUpdate() {
-    if (PhysicsWorld* world = Runtime::Current().FindService<PhysicsWorld>()) world->StepFrom(this);
-}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // A clickable interface element. A click (press and release on the element, primary button)
-// raises OnClick while the button is active, enabled and interactable; otherwise it is ignored.
-// Visual states, navigation and the canvas groups that also gate interaction join with the rest
-// of the interface layer.
+// raises OnClick while the button is active, enabled and interactable, and every enabled
+// CanvasGroup on it and above it is interactable; otherwise it is ignored. Visual states and
+// navigation join with the rest of the interface layer.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/PointerEventHandlers.h"
@@ -20,7 +20,7 @@ public:
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     // Whether a click would be taken now.
-    bool IsInteractable() const { return _interactable && IsActiveAndEnabled(); }
+    bool IsInteractable() const;
 
     void OnPointerClick(const PointerEventData& eventData) override;
 

@@ -1,9 +1,7 @@
 #pragma once
 // Delivery of one interface event to the components of an object that implement its handler
-// interface. This is the last step of the interface event system, which does not exist yet:
-// picking the target by hit testing (topmost first), remembering which element got the
-// pointer-down, and the input switch (ApplicationState::interfaceInputEnabled) come with it.
-// Until then tests and code deliver to a chosen object directly, and nothing checks the switch.
+// interface. The event system picks the target (hit testing, the element that got the
+// pointer-down) and calls these; tests may deliver to a chosen object directly.
 // Receivers are the object's live components that are active and enabled, in component order,
 // collected before the first call: a handler that adds, disables or destroys components changes
 // who is called only in that a receiver destroyed meanwhile is skipped. Main thread only.
@@ -34,13 +32,30 @@ public:
         return called;
     }
 
+    template <class Handler>
+    static bool HasReceiver(const GameObject& object) {
+        for (Handler* handler : object.GetComponents<Handler>()) {
+            const auto* component = dynamic_cast<const Component*>(handler);
+            if (component != nullptr && component->IsActiveAndEnabled()) return true;
+        }
+        return false;
+    }
+
+    // The object itself or its nearest ancestor with a receiver, or null.
+    template <class Handler>
+    static GameObject* GetEventHandler(GameObject& target) {
+        for (Transform* at = &target.GetTransform(); at != nullptr; at = at->GetParent())
+            if (HasReceiver<Handler>(*at->GetGameObject())) return at->GetGameObject();
+        return nullptr;
+    }
+
     // The object itself or its nearest ancestor that has a receiver gets the event; returns that
-    // object, or null when none along the way has one.
+    // object, or null when none along the way has one or the handlers destroyed it.
     template <class Handler, class Call>
     static GameObject* ExecuteHierarchy(GameObject& target, Call&& call) {
         for (Transform* at = &target.GetTransform(); at != nullptr; at = at->GetParent()) {
-            GameObject* object = at->GetGameObject();
-            if (Execute<Handler>(*object, call) > 0) return object;
+            const Ref<GameObject> object(at->GetGameObject());
+            if (Execute<Handler>(*object, call) > 0) return object.Get();
         }
         return nullptr;
     }

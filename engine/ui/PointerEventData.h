@@ -12,6 +12,8 @@ struct PointerEventData {
     int PointerId = 0;
     Vector2 Position;
     PointerButton Button = PointerButton::Left;
+    // Where the finger went down (equals Position for the down itself).
+    Vector2 PressPosition;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "framework/loading/CommonStartGameInitializeEntity.h"
 
 #include "engine/core/Runtime.h"
+#include "framework/screens/ScreensManager.h"
 #include "framework/standins/CommonLevelsManager.h"
 #include "framework/states/GameContainer.h"
 #include "framework/states/GameStateManager.h"
@@ -24,7 +25,7 @@ engine::Task<> CommonStartGameInitializeEntity::Load() {
     if (GameContainer* container = GameContainer::Instance()) container->DummyCall();
     // MainMoneyHandler
     // ToastManager
-    // ScreensManager
+    if (ScreensManager* screens = ScreensManager::Instance()) screens->DummyCall();
     // RateManager
     return GameInitializeEntityBase::Load();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/media/Sprite.h"
 #include "framework/managers/GameManager.h"
+#include "framework/screens/ScreensManager.h"
 #include "framework/time/DelayManager.h"
 
 namespace GameLoading {
@@ -31,6 +32,24 @@ ISplashScreen* AsSplash(const engine::Ref<engine::Component>& component) { retur
 engine::Task<engine::Object*> LoadLinked(Quenlow::ResourcesFramework::ResourceAssetLink& link) {
     co_await link.LoadAsyncTask();
     co_return link.IsLoaded() ? link.LoadedAsset() : nullptr;
+}
+
+// Interface input is switched through the screens manager. Before the main scene's steps run
+// the manager is not made yet, and making it here would come ahead of its place in the core
+// managers' order (or make an empty one when the scene has none), so its scene object's
+// component is switched directly then.
+void SetInterfaceInput(bool isActive) {
+    ScreensManager* manager = nullptr;
+    if (ScreensManager::HasInstance()) {
+        manager = ScreensManager::Instance();
+    } else if (engine::GameObject* object = engine::Runtime::Current().Scenes().FindActiveObject(SingletonName<ScreensManager>())) {
+        manager = object->GetComponent<ScreensManager>();
+    }
+    if (manager == nullptr) {
+        engine::LogWarning("LoadingGameEntryPoint: no ScreensManager in the main scene; interface input is not switched");
+        return;
+    }
+    manager->SetActiveEventSystem(isActive);
 }
 }  // namespace
 
@@ -208,7 +227,7 @@ engine::Routine LoadingGameEntryPoint::SceneLoading() {
     _progressPerWeight = manager->LoadingWeight() > 0 ? (1 - _currentGameLoadProgress) / manager->LoadingWeight() : 0;
     // Input goes off before the steps start: steps that finish inside StartLoading switch it
     // back on, and must not be overridden afterwards.
-    runtime.App().interfaceInputEnabled = false;
+    SetInterfaceInput(false);
     manager->StartLoading([self](GameInitializeEntityBase* step) {
         if (LoadingGameEntryPoint* entry = self.Get()) entry->EntityFinishLoading(step);
     });
@@ -218,7 +237,7 @@ engine::Routine LoadingGameEntryPoint::SceneLoading() {
 void LoadingGameEntryPoint::OnMainSceneStepsFinished() {
     engine::Runtime& runtime = engine::Runtime::Current();
     runtime.Scenes().UnloadSceneAsync(runtime.Scenes().FindScene(_currentScene));
-    runtime.App().interfaceInputEnabled = true;
+    SetInterfaceInput(true);
     _finished = true;
 }
 

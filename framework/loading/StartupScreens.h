@@ -5,17 +5,12 @@
 
 #include "engine/core/Object.h"
 #include "framework/loading/ILoadingGameController.h"
-
-class ScreenBaseShowInfo {
-public:
-    virtual ~ScreenBaseShowInfo() = default;
-};
+#include "framework/screens/ScreenBaseShowInfo.h"
 
 class CommonGameSplashScreenShowInfo : public ScreenBaseShowInfo {
 public:
     // Called once when the splash has ended.
     std::function<void()> SplashCallback;
-    bool ShouldShowWithAnimation = false;
 };
 
 namespace engine {

@@ -23,3 +23,17 @@ void PhysicsUtils::Apply(PhysicsSetupInfo& info) {
     settings.solverVelocityIterations = info.DefaultSolverVelocityIterations;
     time.SetFixedDeltaTime(info.FixedTimeStep);
 }
+
+void PhysicsUtils::SwitchCollisionActivity(bool isActive, engine::Rigidbody* body, engine::Collider* collider) {
+    if (body != nullptr) {
+        body->SetIsKinematic(!isActive);
+    } else {
+        engine::LogError("PhysicsUtils.SwitchCollisionActivity: no body");
+    }
+    if (collider != nullptr) {
+        collider->SetEnabled(isActive);
+    } else {
+        engine::LogError("PhysicsUtils.SwitchCollisionActivity: no collider");
+    }
+    if (body != nullptr) body->SetDetectCollisions(isActive);
+}

@@ -72,6 +72,9 @@ struct BadLine {
     const char* fragment;
 };
 
+// ctest lists the case by its name instead of the record's bytes.
+void PrintTo(const BadLine& bad, std::ostream* out) { *out << bad.what; }
+
 class GuidMapperBadLineTest : public GuidMapperTest, public ::testing::WithParamInterface<BadLine> {};
 
 // Each bad line between two good ones: one error line naming it, and both good lines kept.

@@ -35,10 +35,14 @@ protected:
         for (const auto& config : configs) configRefs.push_back(GuidRef(config));
         json lists = json::array();
         if (!stepList.empty()) lists.push_back(GuidRef(stepList));
+        // With the screens manager, whose event system object is the interface input switch.
         WriteContent("Assets/Scenes/Main.scene",
                      {{"objects", {{{"name", "GameManager"},
                                     {"components", {{{"class", "GameManager"},
-                                                     {"fields", {{"_isLogAvailable", log}, {"_initializeSettings", lists}, {"_gameConfigs", configRefs}}}}}}}}}});
+                                                     {"fields", {{"_isLogAvailable", log}, {"_initializeSettings", lists}, {"_gameConfigs", configRefs}}}}}}},
+                                   {{"name", "ScreensManager"},
+                                    {"components", {{{"class", "ScreensManager"}, {"fields", {{"eventSystem", LocalRef("eventSystem")}}}}}},
+                                    {"children", {{{"name", "EventSystem"}, {"components", {{{"class", "EventSystem"}, {"id", "eventSystem"}}}}}}}}}}});
     }
     // The loading scene with splash, canvas, listener and entry point.
     void LoadingScene(const std::string& stepList, float splashSeconds = 1, json extraFields = json::object()) {

@@ -33,6 +33,16 @@ protected:
             if (e.level == engine::LogLevel::Info && e.text.rfind("GameLoading: ", 0) == 0) entries.push_back(e.text);
         return entries;
     }
+    // The event system object of the main scene's screens manager; null before that scene.
+    const engine::GameObject* EventSystemObject() {
+        const engine::GameObject* manager = runtime.Scenes().FindActiveObject("ScreensManager");
+        const engine::Transform* system = manager ? manager->GetTransform().Find("EventSystem") : nullptr;
+        return system ? system->GetGameObject() : nullptr;
+    }
+    bool InterfaceInputOn() {
+        const engine::GameObject* system = EventSystemObject();
+        return system != nullptr && system->ActiveSelf();
+    }
     // The progress values after `from`, as increments.
     std::vector<float> Increments() const {
         std::vector<float> steps;
@@ -49,7 +59,13 @@ TEST_F(StartupPipelineTest, RunsSplashLoadingStepsSceneLoadAndMainStepsWithABarT
     MainScene(StepList("MainSteps", {Step("MainA", 1, 40), Step("MainB", 3, 80)}));
     BuildList();
     Start();
-    ASSERT_TRUE(RunToEnd());
+    bool inputOffDuringMainSteps = false;
+    ASSERT_LE(FramesUntil([&] {
+        const bool mainStepsRun = GameManager::HasInstance() && !entry->IsFinished();
+        inputOffDuringMainSteps = inputOffDuringMainSteps || (mainStepsRun && EventSystemObject() != nullptr && !InterfaceInputOn());
+        return entry->IsFinished();
+    }, 600), 600);
+    EXPECT_TRUE(inputOffDuringMainSteps);
 
     ASSERT_FALSE(progress.empty());
     EXPECT_FLOAT_EQ(progress.front(), 0.0f);
@@ -62,7 +78,7 @@ TEST_F(StartupPipelineTest, RunsSplashLoadingStepsSceneLoadAndMainStepsWithABarT
     ASSERT_EQ(increments.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(increments[i], expected[i], 1e-5) << "step " << i;
 
-    EXPECT_TRUE(runtime.App().interfaceInputEnabled);
+    EXPECT_TRUE(InterfaceInputOn());
     Frame();
     for (engine::Scene* scene : runtime.Scenes().LoadedScenes()) EXPECT_NE(scene->Name(), "Loading");
     ASSERT_NE(runtime.Scenes().GetActiveScene(), nullptr);
@@ -185,11 +201,11 @@ TEST_F(StartupPipelineTest, InputComesBackOnWhenTheMainStepsFinishInsideStartLoa
     Start();
     bool sawInputOff = false;
     FramesUntil([&] {
-        sawInputOff = sawInputOff || !runtime.App().interfaceInputEnabled;
+        sawInputOff = sawInputOff || !InterfaceInputOn();
         return entry->IsFinished();
     }, 300);
     ASSERT_TRUE(entry->IsFinished());
-    EXPECT_TRUE(runtime.App().interfaceInputEnabled);
+    EXPECT_TRUE(InterfaceInputOn());
     EXPECT_EQ(runtime.App().targetFrameRate, 60);
     EXPECT_EQ(runtime.App().vSyncCount, 0);
     EXPECT_FALSE(runtime.App().multiTouchEnabled);

@@ -1,7 +1,13 @@
+// The play area as the game's input runs have it: a full-screen image on a canvas, with the
+// pointer listener on it, fed by the interface event system from the engine's touches.
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEventHandlers.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/events/ButtonPointerListener.h"
-#include "framework/input/standins/FullScreenPointerDispatcher.h"
 #include "framework/values/EventKeys.h"
 #include "tests/framework/input/ReaderFixture.h"
 
@@ -27,22 +33,27 @@ private:
 };
 ENGINE_REGISTER(PointerRecorder);
 
-class FullScreenPointerDispatcherTest : public ReaderFixture {
+class PlayAreaPointerTest : public ReaderFixture {
 protected:
-    FullScreenPointerDispatcherTest() {
-        playArea = engine::GameObject::Create("Play area");
-        playArea->AddComponent<FullScreenPointerDispatcher>();
+    PlayAreaPointerTest() {
+        playArea = engine::GameObject::Create("Play area", engine::RectTransform::StaticClass());
+        playArea->AddComponent<engine::Canvas>();
+        playArea->AddComponent<engine::GraphicRaycaster>();
+        playArea->AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
         recorder = playArea->AddComponent<PointerRecorder>();
+        eventSystem = engine::GameObject::Create("EventSystem");
+        eventSystem->AddComponent<engine::EventSystem>();
         Frame();
     }
     long FrameNumber() const { return runtime.GetTime().FrameCount(); }
     static std::string At(const std::string& what, long frame) { return what + " @" + std::to_string(frame); }
 
     engine::GameObject* playArea = nullptr;
+    engine::GameObject* eventSystem = nullptr;
     PointerRecorder* recorder = nullptr;
 };
 
-TEST_F(FullScreenPointerDispatcherTest, EveryTouchIsAPressAndItsEndOrCancelAReleaseOfThatPointer) {
+TEST_F(PlayAreaPointerTest, EveryTouchIsAPressAndItsEndOrCancelAReleaseOfThatPointer) {
     Down(0, 1, 2);
     Down(1, 3, 4);
     Frame();
@@ -58,21 +69,22 @@ TEST_F(FullScreenPointerDispatcherTest, EveryTouchIsAPressAndItsEndOrCancelARele
                                        At("up 1 at 3,4", released)}));
 }
 
-TEST_F(FullScreenPointerDispatcherTest, WithInterfaceInputOffNothingIsPressedButEarlierPressesAreReleased) {
+TEST_F(PlayAreaPointerTest, WithTheEventSystemSwitchedOffNothingIsPressedAndEarlierPressesAreReleasedAtOnce) {
     Down(0, 1, 1);
     Frame();
     const long pressed = FrameNumber();
-    runtime.App().interfaceInputEnabled = false;
+    eventSystem->SetActive(false);
+    const long switchedOff = FrameNumber();
     Down(1, 2, 2);
     Frame();
     Up(0, 1, 1);
     Up(1, 2, 2);
     Frame();
-    EXPECT_EQ(recorder->events, Lines({At("down 0 at 1,1", pressed), At("up 0 at 1,1", FrameNumber())}))
+    EXPECT_EQ(recorder->events, Lines({At("down 0 at 1,1", pressed), At("up 0 at 1,1", switchedOff)}))
         << "no element is left pressed, and a press never delivered is never released";
 }
 
-TEST_F(FullScreenPointerDispatcherTest, AButtonPointerListenerOnThePlayAreaSendsItsKeysOnTheBus) {
+TEST_F(PlayAreaPointerTest, AButtonPointerListenerOnThePlayAreaSendsItsKeysOnTheBus) {
     auto* listener = playArea->AddComponent<ButtonPointerListener>();
     NoReferences context;
     ASSERT_TRUE(engine::ReadObjectFields(*listener, {{"_downKey", "Down"}, {"_upKey", "Up"}}, context));
@@ -87,9 +99,9 @@ TEST_F(FullScreenPointerDispatcherTest, AButtonPointerListenerOnThePlayAreaSends
     EXPECT_EQ(TakeJournal(), Lines({"down 10,10", "drag 10,10", "up"}));
 }
 
-// The whole path of a scripted drag: the script's touches, the stand-in's pointer events, the
-// listener's keys on the bus and the reader's events, frame by frame.
-TEST_F(FullScreenPointerDispatcherTest, AScriptedDragReachesTheReaderAsDownThenADragEveryStepThenUp) {
+// The whole path of a scripted drag: the script's touches, the event system's pointer events,
+// the listener's keys on the bus and the reader's events, frame by frame.
+TEST_F(PlayAreaPointerTest, AScriptedDragReachesTheReaderAsDownThenADragEveryStepThenUp) {
     auto* listener = playArea->AddComponent<ButtonPointerListener>();
     NoReferences context;
     ASSERT_TRUE(engine::ReadObjectFields(*listener, {{"_downKey", EventKeys::CommonGameDown}, {"_upKey", EventKeys::CommonGameUp}},

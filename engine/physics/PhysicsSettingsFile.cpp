@@ -1,0 +1,138 @@
+#include "engine/physics/PhysicsSettingsFile.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ContentFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/math/PhysicsSettings.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Parsed {
+    std::optional<std::array<std::string, PhysicsLayers::Count>> names;
+    std::vector<std::pair<std::string, std::string>> ignoredPairs;
+    std::optional<Vector3> gravity;
+    std::optional<int> solverIterations;
+    std::optional<int> velocityIterations;
+    std::optional<float> maxDepenetration;
+    std::optional<bool> queriesHitTriggers;
+};
+
+std::optional<float> FiniteNumber(const Json& json) {
+    if (!json.is_number() || !std::isfinite(json.get<double>())) return std::nullopt;
+    return json.get<float>();
+}
+
+// The problem with the file, or "" when it is good.
+std::string Parse(const Json& json, Parsed& out) {
+    if (!json.is_object()) return "expected a JSON object";
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& value = it.value();
+        if (key == "layers") {
+            if (!value.is_array() || value.size() > PhysicsLayers::Count) return "'layers': expected a list of at most 32 names";
+            std::array<std::string, PhysicsLayers::Count> names;
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                if (!value[i].is_string()) return "'layers[" + std::to_string(i) + "]': expected a string";
+                names[i] = value[i].get<std::string>();
+                for (std::size_t j = 0; j < i; ++j)
+                    if (!names[i].empty() && names[j] == names[i]) return "'layers': \"" + names[i] + "\" named twice";
+            }
+            if (names[0] != "Default") return "'layers[0]': must be \"Default\"";
+            if (names[PhysicsLayers::IgnoreRaycastLayer] != "Ignore Raycast") return "'layers[2]': must be \"Ignore Raycast\"";
+            out.names = names;
+        } else if (key == "ignoredLayerPairs") {
+            if (!value.is_array()) return "'ignoredLayerPairs': expected a list of name pairs";
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                const Json& pair = value[i];
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+                    return "'ignoredLayerPairs[" + std::to_string(i) + "]': expected two layer names";
+                out.ignoredPairs.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+            }
+        } else if (key == "gravity") {
+            const auto x = value.is_object() && value.contains("x") ? FiniteNumber(value["x"]) : std::optional<float>(0.0f);
+            const auto y = value.is_object() && value.contains("y") ? FiniteNumber(value["y"]) : std::optional<float>(0.0f);
+            const auto z = value.is_object() && value.contains("z") ? FiniteNumber(value["z"]) : std::optional<float>(0.0f);
+            if (!value.is_object() || !x || !y || !z || value.size() > 3) return "'gravity': expected {\"x\", \"y\", \"z\"} finite numbers";
+            out.gravity = Vector3{*x, *y, *z};
+        } else if (key == "defaultSolverIterations" || key == "defaultSolverVelocityIterations") {
+            if (!value.is_number_integer() || value.get<long long>() < 1 || value.get<long long>() > 255)
+                return "'" + key + "': expected a whole number from 1 to 255";
+            (key == "defaultSolverIterations" ? out.solverIterations : out.velocityIterations) = value.get<int>();
+        } else if (key == "defaultMaxDepenetrationVelocity") {
+            const auto number = FiniteNumber(value);
+            if (!number || *number < 0) return "'" + key + "': expected a number not below 0";
+            out.maxDepenetration = number;
+        } else if (key == "queriesHitTriggers") {
+            if (!value.is_boolean()) return "'" + key + "': expected true or false";
+            out.queriesHitTriggers = value.get<bool>();
+        } else {
+            return "'" + key + "': unknown setting";
+        }
+    }
+    // Pair names are checked against the file's own layer names.
+    PhysicsLayers names;
+    if (out.names)
+        for (int i = 0; i < PhysicsLayers::Count; ++i) names.SetLayerName(i, (*out.names)[i]);
+    for (const auto& [a, b] : out.ignoredPairs)
+        for (const std::string& name : {a, b})
+            if (names.NameToLayer(name) < 0) return "'ignoredLayerPairs': no layer named \"" + name + "\"";
+    return {};
+}
+
+}  // namespace
+
+bool ApplyPhysicsSettings(const std::string& text, const std::string& source) {
+    PhysicsLayers& layers = CurrentPhysicsLayers();
+    PhysicsWorld& world = CurrentPhysicsWorld();
+    layers.Reset();
+    const Json json = Json::parse(DropBom(text), nullptr, false);
+    Parsed parsed;
+    const std::string problem = json.is_discarded() ? "not valid JSON" : Parse(json, parsed);
+    if (!problem.empty()) {
+        LogError(source + ": " + problem + "; the built-in physics settings hold");
+        return false;
+    }
+    if (parsed.names)
+        for (int i = 0; i < PhysicsLayers::Count; ++i) layers.SetLayerName(i, (*parsed.names)[i]);
+    for (const auto& [a, b] : parsed.ignoredPairs) layers.IgnoreLayerCollision(layers.NameToLayer(a), layers.NameToLayer(b));
+    if (parsed.gravity) world.SetGravity(*parsed.gravity);
+    PhysicsSettings& solver = CurrentPhysicsSettings();
+    if (parsed.solverIterations) solver.solverIterations = *parsed.solverIterations;
+    if (parsed.velocityIterations) solver.solverVelocityIterations = *parsed.velocityIterations;
+    if (parsed.maxDepenetration) world.SetDefaultMaxDepenetrationVelocity(*parsed.maxDepenetration);
+    if (parsed.queriesHitTriggers) world.SetQueriesHitTriggers(*parsed.queriesHitTriggers);
+    return true;
+}
+
+bool InstallPhysicsSettings(Runtime& runtime) {
+    const std::filesystem::path file = runtime.Options().contentDir / PhysicsSettingsFileName;
+    std::error_code error;
+    if (runtime.Options().contentDir.empty() || !std::filesystem::exists(file, error)) {
+        CurrentPhysicsLayers().Reset();
+        return true;
+    }
+    const std::optional<std::string> text = ReadWholeFile(file);
+    if (!text) {
+        CurrentPhysicsLayers().Reset();
+        LogError(std::string(PhysicsSettingsFileName) + ": can't be read; the built-in physics settings hold");
+        return false;
+    }
+    return ApplyPhysicsSettings(*text, PhysicsSettingsFileName);
+}
+
+}  // namespace engine

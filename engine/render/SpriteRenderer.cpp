@@ -1,0 +1,11 @@
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+ENGINE_REGISTER(SpriteRenderer);
+
+void SpriteRenderer::DeclareFields(FieldList<SpriteRenderer>& fields) {
+    fields.Add("sprite", &SpriteRenderer::_sprite).Add("color", &SpriteRenderer::_color);
+}
+
+}  // namespace engine

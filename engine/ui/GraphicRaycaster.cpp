@@ -1,0 +1,7 @@
+#include "engine/ui/GraphicRaycaster.h"
+
+namespace engine {
+
+ENGINE_REGISTER(GraphicRaycaster);
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+ENGINE_REGISTER(Text);
+
+void Text::DeclareFields(FieldList<Text>& fields) {
+    fields.Add("text", &Text::_text).AddAccessor("fontSize", &Text::FontSize, &Text::SetFontSize);
+}
+
+void Text::SetFontSize(int fontSize) {
+    if (fontSize < 1) {
+        LogError("Font size " + std::to_string(fontSize) + " of " + GetName() + " is below 1; 1 is used");
+        fontSize = 1;
+    }
+    _fontSize = fontSize;
+}
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#include "framework/events/standins/MusicAudioSystem.h"
+
+ENGINE_REGISTER(MusicAudioSystem);

@@ -1,0 +1,22 @@
+#pragma once
+// A quadratic curve through scene objects: start, control and end transforms (set in content)
+// and the samples per whole curve. Info() reads the points' world positions now; a missing
+// point reads as the origin, with an error line.
+#include "engine/core/Transform.h"
+#include "framework/helpers/BezierDataInfo.h"
+
+struct BezierData {
+    engine::Ref<engine::Transform> Point1;
+    engine::Ref<engine::Transform> Point2;
+    engine::Ref<engine::Transform> Point3;
+    int Amount = 10;
+
+    BezierDataInfo Info() const;
+
+    static void DeclareFields(engine::FieldList<BezierData>& fields) {
+        fields.Add("Point1", &BezierData::Point1)
+            .Add("Point2", &BezierData::Point2)
+            .Add("Point3", &BezierData::Point3)
+            .Add("Amount", &BezierData::Amount);
+    }
+};

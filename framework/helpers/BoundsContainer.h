@@ -1,0 +1,36 @@
+#pragma once
+// An axis-aligned box placed in content (centre and size, world units) with an axis mask, for
+// code that keeps a point inside an area (a camera inside the playfield). The box is data
+// only: moving the object does not move it.
+#include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/MathJson.h"
+#include "framework/values/VectorAxis.h"
+
+class BoundsContainer : public engine::Behaviour {
+    ENGINE_CLASS(BoundsContainer, engine::Behaviour)
+
+public:
+    // The box's content form.
+    struct BoxFields {
+        engine::Vector3 center;
+        engine::Vector3 size;
+        static void DeclareFields(engine::FieldList<BoxFields>& fields) {
+            fields.Add("center", &BoxFields::center).Add("size", &BoxFields::size);
+        }
+    };
+
+    static void DeclareFields(engine::FieldList<BoundsContainer>& fields);
+
+    VectorAxis Axis() const { return _axis; }
+    const engine::Bounds& Bounds() const { return _bounds; }
+    // Moves the box's centre by offset.
+    void SetCenterOffset(engine::Vector3 offset);
+
+private:
+    BoxFields GetBoxFields() const { return {_bounds.center, _bounds.Size()}; }
+    void SetBoxFields(BoxFields fields) { _bounds = engine::Bounds(fields.center, fields.size); }
+
+    VectorAxis _axis = VectorAxis::All;
+    engine::Bounds _bounds;
+};

@@ -1,0 +1,7 @@
+#include "framework/helpers/BuildObjectsLinker.h"
+
+ENGINE_REGISTER(BuildObjectsLinker);
+
+void BuildObjectsLinker::DeclareFields(engine::FieldList<BuildObjectsLinker>& fields) {
+    fields.Add("_linked", &BuildObjectsLinker::_linked);
+}

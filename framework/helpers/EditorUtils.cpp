@@ -1,0 +1,3 @@
+#include "framework/helpers/EditorUtils.h"
+
+void EditorUtils::SetAssetDirty(engine::Object*) {}

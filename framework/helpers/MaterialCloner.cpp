@@ -1,0 +1,24 @@
+#include "framework/helpers/MaterialCloner.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+ENGINE_REGISTER(MaterialCloner);
+
+void MaterialCloner::DeclareFields(engine::FieldList<MaterialCloner>& fields) {
+    fields.Add("meshRenderer", &MaterialCloner::meshRenderer);
+}
+
+void MaterialCloner::Awake() {
+    engine::Renderer* renderer = meshRenderer.Get();
+    if (renderer == nullptr) {
+        engine::LogError("MaterialCloner on " + GetGameObject()->GetName() + " has no renderer");
+        return;
+    }
+    std::vector<engine::Ref<engine::Material>> copies;
+    for (const engine::Ref<engine::Material>& material : renderer->SharedMaterials())
+        copies.emplace_back(material ? material->Copy() : nullptr);
+    renderer->SetSharedMaterials(std::move(copies));
+}

@@ -1,0 +1,9 @@
+#include "framework/screens/SwitchableUiElementBase.h"
+
+ENGINE_REGISTER(SwitchableUiElementBase);
+
+void SwitchableUiElementBase::DeclareFields(engine::FieldList<SwitchableUiElementBase>& fields) {
+    fields.Add("_isInverse", &SwitchableUiElementBase::_isInverse);
+}
+
+void SwitchableUiElementBase::SwitchActivity(bool isActive) { SetActivity(isActive != _isInverse); }

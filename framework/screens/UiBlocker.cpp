@@ -1,0 +1,3 @@
+#include "framework/screens/UiBlocker.h"
+
+ENGINE_REGISTER(UiBlocker);
