@@ -154,7 +154,9 @@ private:
         return kind;
     }
     RectTransform* AsRect(Transform& transform) {
-        return KindOf(transform.GetClass()) == Kind::Rect ? static_cast<RectTransform*>(&transform) : nullptr;
+        const ClassInfo& type = transform.GetClass();
+        if (&type == &RectTransform::StaticClass()) return static_cast<RectTransform*>(&transform);
+        return KindOf(type) == Kind::Rect ? static_cast<RectTransform*>(&transform) : nullptr;
     }
 
     // Topmost first: later children before earlier ones, children before their parent.
@@ -198,9 +200,14 @@ private:
         Rect own;
         if (rect != nullptr) own = rect->RectIn(parentRect);
         const auto& children = transform.Children();
+        // The point in this element's plane, for passing over the leaf children it misses
+        // without taking their poses (only where this element faces the screen).
+        Vector2 pointHere;
+        const bool canPassOver = rect != nullptr && !pose.rotated && ToLocal(pose, _point, pointHere);
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             Transform& child = **it;
             RectTransform* childRect = AsRect(child);
+            if (canPassOver && childRect != nullptr && IsMissedLeaf(*childRect, own, pointHere)) continue;
             // In line before its pose is taken.
             if (childRect != nullptr) childRect->SyncTo(own);
             if (!Walk(child, childRect, ChildPose(pose, child), own, receives, false)) return false;
@@ -223,6 +230,16 @@ private:
             if (_firstOnly) return false;
         }
         return true;
+    }
+
+    // A leaf that the point misses, or that is inactive, with no rotation or scale of its own.
+    static bool IsMissedLeaf(const RectTransform& child, const Rect& parentRect, Vector2 pointInParent) {
+        if (!child.Children().empty()) return false;
+        if (!child.GetGameObject()->ActiveInHierarchy()) return true;
+        const Vector3 scale = child.GetLocalScale();
+        if (scale.x != 1 || scale.y != 1 || !(child.GetLocalRotation() == Quaternion::Identity())) return false;
+        const Vector2 local = pointInParent - child.SyncedLocalPosition(parentRect);
+        return !child.RectIn(parentRect).Contains(local);
     }
 
     Vector2 _point;

@@ -60,6 +60,15 @@ public:
         const Vector2 size = Vector2::Scale(parentRect.Size(), _anchorMax - _anchorMin) + _sizeDelta;
         return Rect(-Vector2::Scale(_pivot, size), size);
     }
+    // Where SyncTo would put the local x and y, without moving anything.
+    Vector2 SyncedLocalPosition(const Rect& parentRect) const {
+        if (!_anchoredFromFields) {
+            const Vector3 local = GetLocalPosition();
+            // Moved from outside: the element stays where it was put.
+            if (local.x != _written.x || local.y != _written.y) return Vector2(local.x, local.y);
+        }
+        return AnchorReference(parentRect) + _anchoredPosition;
+    }
     // Brings the local position in line with the anchored position for the given parent rect.
     void SyncTo(const Rect& parentRect) {
         TakeUpDirectMove(parentRect);

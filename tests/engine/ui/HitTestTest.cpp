@@ -120,5 +120,27 @@ TEST_F(HitTestTest, AnOverriddenHitTestDecidesInsideTheRectangle) {
     EXPECT_EQ(TopName({160, 200}), "Front");
 }
 
+// Leaves the point misses are passed over without their poses being taken; these are the
+// cases where the leaf's own placement is not just its anchored rectangle.
+TEST_F(HitTestTest, ALeafIsHitWhereItIsPlacedMovedScaledOrTurned) {
+    GameObject* leaf = MakeImage("Leaf", *back, {300, 300, 20, 20});
+    EXPECT_EQ(TopName({310, 310}), "Leaf");
+
+    leaf->GetTransform().SetLocalPosition({400, 100, 0});
+    EXPECT_EQ(TopName({410, 110}), "Leaf") << "moved through its transform";
+    EXPECT_EQ(TopName({310, 310}), "Back");
+
+    leaf->GetTransform().SetLocalScale({3, 3, 1});
+    EXPECT_EQ(TopName({455, 155}), "Leaf") << "scaled up from its bottom-left pivot";
+
+    leaf->GetTransform().SetLocalScale({1, 1, 1});
+    leaf->GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    EXPECT_EQ(TopName({390, 110}), "Leaf") << "turned a quarter about its pivot";
+    EXPECT_EQ(TopName({410, 110}), "Back");
+
+    leaf->SetActive(false);
+    EXPECT_EQ(TopName({390, 110}), "Back");
+}
+
 }  // namespace
 }  // namespace engine::uitest

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/ObjectFields.h"
 #include "engine/core/GameObject.h"
 #include "framework/events/EventsManager.h"
 #include "tests/support/RuntimeFixture.h"
+#include "tests/support/ConfigureFields.h"
 
 namespace eventstest {
 
@@ -30,17 +30,7 @@ protected:
         const engine::ObjectId id = object->GetInstanceId();
         return {{"handle", {id.index, id.generation}}};
     }
-    // Sets serialized fields; every fault fails the test.
-    void Configure(engine::Object& object, const nlohmann::json& fields) {
-        class HandlesOnly final : public engine::ReadContext {
-        public:
-            engine::Object* ResolveLocal(const std::string&) override { return nullptr; }
-            engine::Object* ResolveGuid(const std::string&) override { return nullptr; }
-        } context;
-        context.file = "test fields";
-        engine::ReadObjectFields(object, fields, context);
-        EXPECT_EQ(context.ErrorCount(), 0);
-    }
+    void Configure(engine::Object& object, const nlohmann::json& fields) { testsupport::ConfigureFields(object, fields); }
     // An inactive object, so that components are configured before they wake.
     engine::GameObject* Inactive(const std::string& name) {
         engine::GameObject* object = engine::GameObject::Create(name);

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/ObjectFields.h"
 #include "engine/core/GameObject.h"
 #include "tests/framework/time/FrameFixture.h"
+#include "tests/support/ConfigureFields.h"
 
 namespace helperstest {
 
@@ -18,17 +18,7 @@ protected:
         const engine::ObjectId id = object->GetInstanceId();
         return {{"handle", {id.index, id.generation}}};
     }
-    // Sets serialized fields; every fault fails the test.
-    static void Configure(engine::Object& object, const nlohmann::json& fields) {
-        class HandlesOnly final : public engine::ReadContext {
-        public:
-            engine::Object* ResolveLocal(const std::string&) override { return nullptr; }
-            engine::Object* ResolveGuid(const std::string&) override { return nullptr; }
-        } context;
-        context.file = "test fields";
-        engine::ReadObjectFields(object, fields, context);
-        EXPECT_EQ(context.ErrorCount(), 0);
-    }
+    static void Configure(engine::Object& object, const nlohmann::json& fields) { testsupport::ConfigureFields(object, fields); }
     static engine::GameObject* Inactive(const std::string& name) {
         engine::GameObject* object = engine::GameObject::Create(name);
         object->SetActive(false);
