@@ -388,6 +388,10 @@ std::optional<RawEntry> SaveFile::ReadRaw(std::string_view key) {
     return raw;
 }
 
+void SaveFile::SaveJsonText(std::string_view key, std::string text) {
+    WriteRaw(key, static_cast<int>(SaveType::Json), std::move(text));
+}
+
 void SaveFile::WriteRaw(std::string_view key, int typeTag, std::string text) {
     Entry entry;
     entry.typeTag = typeTag;

@@ -79,6 +79,9 @@ public:
 
     // What the database holds for the key (the in-memory copy when there is no database).
     std::optional<RawEntry> ReadRaw(std::string_view key);
+    // Stores JSON the caller has already written as compact text (a JSON value saved in pieces);
+    // it is parsed on the first load.
+    void SaveJsonText(std::string_view key, std::string text);
     // Stores `text` as a TEXT value under any tag, bypassing the typed checks.
     void WriteRaw(std::string_view key, int typeTag, std::string text);
     // Makes every following write fail as it would on a read-only disk.

@@ -62,6 +62,11 @@ public:
     void DeleteFile(std::string_view file = {}) { File(file).Delete(); }
     bool FileExists(std::string_view file = {}) { return File(file).ExistsOnDisk(); }
 
+    // JSON already written as compact text by the caller (see SaveFile::SaveJsonText).
+    void SaveJsonText(std::string_view key, std::string text, std::string_view file = {}) {
+        File(file).SaveJsonText(key, std::move(text));
+    }
+
     std::optional<RawEntry> ReadRaw(std::string_view key, std::string_view file = {}) { return File(file).ReadRaw(key); }
     void WriteRaw(std::string_view key, int typeTag, std::string text, std::string_view file = {}) {
         File(file).WriteRaw(key, typeTag, std::move(text));

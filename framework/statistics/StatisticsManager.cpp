@@ -31,18 +31,18 @@ std::string Excerpt(const std::string& name) {
 
 bool IsFinite(const CommonLevelSaveInfo& info) { return std::isfinite(info.Progress) && std::isfinite(info.Time); }
 
-nlohmann::json ToJson(const std::map<std::string, CommonLevelSaveInfo>& records) {
-    nlohmann::json map = nlohmann::json::object();
-    for (const auto& [name, info] : records) map[name] = info.ToJson();
-    return map;
+// One member of the saved map as it stands in the map's compact JSON text. Joined in key
+// order they give the same text as dumping the whole map, so a record re-dumps one member.
+std::string MemberText(const std::string& name, const CommonLevelSaveInfo& info) {
+    constexpr auto replace = nlohmann::json::error_handler_t::replace;
+    return nlohmann::json(name).dump(-1, ' ', false, replace) + ":" + info.ToJson().dump(-1, ' ', false, replace);
 }
 
 }  // namespace
 
 void StatisticsManager::Initialize() {
     Singleton::Initialize();
-    _levelsProgress = LevelsProgress();
-    _levelsProgressJson = ToJson(_levelsProgress);
+    KeepLevelsProgress(LevelsProgress());
     // Only the published levels manager counts: one still being created answers false here.
     if (!_levelsProgress.empty() || !CommonLevelsManager::HasInstance()) return;
     MigrateLevelsProgress();
@@ -84,11 +84,29 @@ void StatisticsManager::SetLevelsProgress(const std::map<std::string, CommonLeve
             engine::Format("Statistics: refused to save the level records: the record of '{0}' holds a non-finite number", name));
         return;
     }
-    SaveLevelsProgress(ToJson(value));
+    std::map<std::string, std::string> members;
+    for (const auto& [name, info] : value) members.emplace(name, MemberText(name, info));
+    SaveLevelsProgress(members);
 }
 
-void StatisticsManager::SaveLevelsProgress(const nlohmann::json& value) {
-    Store().Save(LevelsProgressKey, value);
+void StatisticsManager::KeepLevelsProgress(std::map<std::string, CommonLevelSaveInfo> records) {
+    _levelsProgress = std::move(records);
+    _levelsProgressText.clear();
+    for (const auto& [name, info] : _levelsProgress) _levelsProgressText.emplace(name, MemberText(name, info));
+}
+
+void StatisticsManager::SaveLevelsProgress(const std::map<std::string, std::string>& members) {
+    std::size_t length = 2;
+    for (const auto& [name, member] : members) length += member.size() + 1;
+    std::string text;
+    text.reserve(length);
+    text += '{';
+    for (const auto& [name, member] : members) {
+        if (text.size() > 1) text += ',';
+        text += member;
+    }
+    text += '}';
+    Store().SaveJsonText(LevelsProgressKey, std::move(text));
     Written(LevelsProgressKey);
 }
 
@@ -175,14 +193,14 @@ void StatisticsManager::SaveLevelProgress(const std::string& levelName, const Co
             engine::Format("Statistics: refused to record level '{0}': its progress or time is not a finite number", levelName));
         return;
     }
-    if (ApplyLevelProgress(levelName, progress)) SaveLevelsProgress(_levelsProgressJson);
+    if (ApplyLevelProgress(levelName, progress)) SaveLevelsProgress(_levelsProgressText);
 }
 
 bool StatisticsManager::ApplyLevelProgress(const std::string& levelName, const CommonLevelSaveInfo& progress) {
     const auto it = _levelsProgress.find(levelName);
     if (it != _levelsProgress.end() && it->second.IsCompleted && !(progress.Progress > it->second.Progress)) return false;
     _levelsProgress.insert_or_assign(levelName, progress);
-    _levelsProgressJson[levelName] = progress.ToJson();
+    _levelsProgressText.insert_or_assign(levelName, MemberText(levelName, progress));
     return true;
 }
 
@@ -210,7 +228,7 @@ void StatisticsManager::MigrateLevelsProgress() {
         if (const CommonLocationInfo* location = settings->LocationByIndex(locationIndex))
             MarkFirstLevelsCompleted(*location, static_cast<std::size_t>(levelIndex));
     }
-    SaveLevelsProgress(_levelsProgressJson);
+    SaveLevelsProgress(_levelsProgressText);
 }
 
 void StatisticsManager::MarkFirstLevelsCompleted(const CommonLocationInfo& location, std::size_t count) {

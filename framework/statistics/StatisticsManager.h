@@ -108,12 +108,14 @@ private:
     void MarkFirstLevelsCompleted(const CommonLocationInfo& location, std::size_t count);
     // The rule of SaveLevelProgress without the save; true when the record changed.
     bool ApplyLevelProgress(const std::string& levelName, const CommonLevelSaveInfo& progress);
-    void SaveLevelsProgress(const nlohmann::json& value);
+    void KeepLevelsProgress(std::map<std::string, CommonLevelSaveInfo> records);
+    // Writes the whole map from its members' texts, in key order.
+    void SaveLevelsProgress(const std::map<std::string, std::string>& members);
 
     std::map<std::string, CommonLevelSaveInfo> _levelsProgress;
-    // The saved form of _levelsProgress, kept alongside so that a record costs one entry's
-    // conversion rather than the whole map's.
-    nlohmann::json _levelsProgressJson;
+    // Each record's member of the saved JSON text, kept alongside so that a record costs one
+    // member's conversion rather than the whole map's.
+    std::map<std::string, std::string> _levelsProgressText;
     std::set<std::string, std::less<>> _reportedKeys;
     bool _isAcceptedConsentFlow = false;
 };

@@ -171,6 +171,28 @@ TEST_F(StatisticsManagerTest, TheInMemoryMapStaysTheAuthorityAfterStartUp) {
     EXPECT_EQ(Statistics().LevelsProgress(), (Records{{"a1", CommonLevelSaveInfo::CompletedDefault}, {"a2", {0.5f, false, 3}}}));
 }
 
+// Records are written member by member; the saved text must stay what writing the whole map
+// at once gives, escapes and bad UTF-8 included, so that older saves and readers agree.
+TEST_F(StatisticsManagerTest, TheSavedMapIsTheCompactTextOfTheWholeMap) {
+    const Records records = {{"z9", {0.25f, false, 7}},
+                             {"a\"quoted\"\\level", CommonLevelSaveInfo::CompletedDefault},
+                             {"\xC3\xA9t\xC3\xA9", {0.9f, true, 2}},
+                             {"bad\xFF", {0.75f, false, 1}}};
+    for (const auto& [name, info] : records) Statistics().SaveLevelProgress(name, info);
+    Statistics().SaveLevelProgress("z9", {0.5f, false, 8});
+
+    nlohmann::json whole = nlohmann::json::object();
+    for (const auto& [name, info] : Statistics().LevelsProgress()) whole[name] = info.ToJson();
+    const auto raw = Save().ReadRaw("common_levels_progress");
+    ASSERT_TRUE(raw.has_value());
+    EXPECT_EQ(raw->text, whole.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    EXPECT_EQ(Statistics().ProgressForLevel("z9"), (CommonLevelSaveInfo{0.5f, false, 8}));
+
+    Restart();
+    EXPECT_EQ(Statistics().ProgressForLevel("a\"quoted\"\\level"), CommonLevelSaveInfo::CompletedDefault);
+    EXPECT_EQ(Statistics().ProgressForLevel("\xC3\xA9t\xC3\xA9"), (CommonLevelSaveInfo{0.9f, true, 2}));
+}
+
 // Saved place (location index, level index) -> the levels marked completed.
 struct MigrationCase {
     const char* name;
