@@ -94,15 +94,16 @@ void LoadingGameEntryPoint::Start() {
     SetCurrentGameLoadProgress(0);
 }
 
-IScreen* LoadingGameEntryPoint::CreateScreen(Quenlow::ResourcesFramework::ResourceAssetLink& link, const ScreenBaseShowInfo& info) {
+ScreenBase* LoadingGameEntryPoint::CreateScreen(Quenlow::ResourcesFramework::ResourceAssetLink& link,
+                                                const ScreenBaseShowInfoPtr& info) {
     link.Load();
     auto* screenTemplate = dynamic_cast<engine::GameObject*>(link.LoadedAsset());
-    if (screenTemplate == nullptr || screenTemplate->GetComponent<IScreen>() == nullptr) {
+    if (screenTemplate == nullptr || screenTemplate->GetComponent<ScreenBase>() == nullptr) {
         engine::LogError("LoadingGameEntryPoint: can't create a screen from asset link '" + link.AssetGuid + "': no screen template");
         return nullptr;
     }
     engine::GameObject* copy = engine::Instantiate(*screenTemplate, _canvas.Get());
-    IScreen* screen = copy ? copy->GetComponent<IScreen>() : nullptr;
+    ScreenBase* screen = copy ? copy->GetComponent<ScreenBase>() : nullptr;
     if (screen == nullptr) {
         engine::LogError("LoadingGameEntryPoint: the copy of screen '" + screenTemplate->GetName() + "' could not be made");
         return nullptr;

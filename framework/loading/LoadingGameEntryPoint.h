@@ -12,6 +12,7 @@
 #include "framework/loading/GameEntryPointBase.h"
 #include "framework/loading/LoadingSpriteData.h"
 #include "framework/loading/StartupScreens.h"
+#include "framework/screens/ScreenBase.h"
 #include "framework/singletons/Lifecycle.h"
 
 namespace GameLoading {
@@ -34,7 +35,7 @@ public:
 
     // Loads the link's template at once, makes a copy under the canvas and creates,
     // initialises and shows its screen. Null, with an error line, when any of that fails.
-    IScreen* CreateScreen(Quenlow::ResourcesFramework::ResourceAssetLink& link, const ScreenBaseShowInfo& info);
+    ScreenBase* CreateScreen(Quenlow::ResourcesFramework::ResourceAssetLink& link, const ScreenBaseShowInfoPtr& info);
 
     // Index of the entry chosen for ratio r (height / width); -1 when the list is empty.
     static int ChooseSpriteData(const std::vector<LoadingSpriteData>& entries, float ratio);

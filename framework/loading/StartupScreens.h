@@ -25,15 +25,6 @@ public:
 
 namespace GameLoading {
 
-// Any screen the loading entry point can make from a template (a start-up popup).
-class IScreen {
-public:
-    virtual ~IScreen() = default;
-    virtual void Create() = 0;
-    virtual void Initialize(const ScreenBaseShowInfo& info) = 0;
-    virtual void Show() = 0;
-};
-
 class ISplashScreen {
 public:
     virtual ~ISplashScreen() = default;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "framework/loading/LoadingGameEntryPoint.h"
 #include "framework/loading/standins/CommonGameLoadingScreen.h"
 #include "framework/managers/GameManager.h"
+#include "framework/screens/PopupBase.h"
 #include "tests/framework/loading/StartupContent.h"
 
 namespace {
@@ -271,13 +273,22 @@ TEST_F(StartupPipelineTest, AMainSceneWithoutGameManagerStopsStartUpWithAClearMe
 
 namespace {
 
-class RecordingPopup : public engine::Behaviour, public GameLoading::IScreen {
-    ENGINE_CLASS(RecordingPopup, engine::Behaviour)
+class RecordingPopup : public PopupBase {
+    ENGINE_CLASS(RecordingPopup, PopupBase)
 
 public:
-    void Create() override { calls += "Create;"; }
-    void Initialize(const ScreenBaseShowInfo&) override { calls += "Initialize;"; }
-    void Show() override { calls += "Show;"; }
+    void Create() override {
+        calls += "Create;";
+        PopupBase::Create();
+    }
+    void Initialize(const ScreenBaseShowInfoPtr& data) override {
+        calls += "Initialize;";
+        PopupBase::Initialize(data);
+    }
+    void Show() override {
+        calls += "Show;";
+        PopupBase::Show();
+    }
     std::string calls;
 };
 ENGINE_REGISTER(RecordingPopup);
@@ -289,13 +300,13 @@ TEST_F(StartupPipelineTest, CreateScreenMakesAShownCopyUnderTheCanvasOrReportsWh
     BuildList();
     Start();
     Quenlow::ResourcesFramework::ResourceAssetLink link(GuidFor("Assets/Resources/Screens/Consent.prefab"));
-    auto* screen = dynamic_cast<RecordingPopup*>(entry->CreateScreen(link, ScreenBaseShowInfo{}));
+    auto* screen = dynamic_cast<RecordingPopup*>(entry->CreateScreen(link, std::make_shared<ScreenBaseShowInfo>()));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->calls, "Create;Initialize;Show;");
     EXPECT_EQ(screen->GetTransform().GetParent()->GetGameObject()->GetName(), "Canvas");
 
     Quenlow::ResourcesFramework::ResourceAssetLink empty;
-    EXPECT_EQ(entry->CreateScreen(empty, ScreenBaseShowInfo{}), nullptr);
+    EXPECT_EQ(entry->CreateScreen(empty, nullptr), nullptr);
     ExpectErrors(1, "can't create a screen from asset link");
 }
 
