@@ -132,6 +132,7 @@ void ObjectTreeReader::BuildComponent(GameObject& object, const Json& entry, con
         component->SetName(object.GetName());
         object.AttachComponent(component);
     }
+    _read.emplace_back(component);
     if (const auto id = entry.find("id"); id != entry.end()) AddId(*id, where + ".id", *component);
     if (const auto fields = entry.find("fields"); fields != entry.end()) {
         _pending.push_back(PendingFields{Ref<Component>(component), &*fields, objectPath + "." + type->Name()});
@@ -157,6 +158,9 @@ void ObjectTreeReader::ReadFields() {
         ReadObjectFields(*component, *pending.fields, *this);
     }
     _pending.clear();
+    for (std::size_t i = 0; i < _read.size(); ++i)
+        if (Component* component = _read[i].Get()) component->OnValidate();
+    _read.clear();
 }
 
 Object* ObjectTreeReader::ResolveLocal(const std::string& localId) {

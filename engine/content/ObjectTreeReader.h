@@ -46,6 +46,8 @@ private:
 
     std::map<std::string, ObjectId, std::less<>> _ids;
     std::vector<PendingFields> _pending;
+    // Every component read, in file order, told once all fields are set.
+    std::vector<Ref<Component>> _read;
 };
 
 }  // namespace engine

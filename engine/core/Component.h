@@ -48,6 +48,10 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    // Once content has set every field of the file the component was read from, before any
+    // other hook: fills what the editor would have filled (a missing reference taken from the
+    // object's own components). Not called for components added or copied at run time.
+    virtual void OnValidate() {}
 
 protected:
     void OnDestroyNow() override;

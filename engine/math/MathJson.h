@@ -1,6 +1,7 @@
 #pragma once
 // Content form of the math types, for serialized fields: vectors {"x","y","z","w"}, colours
-// {"r","g","b","a"}, quaternions {"x","y","z","w"}, curves as an array of keys
+// {"r","g","b","a"}, quaternions {"x","y","z","w"}, boxes {"center","size"} (vectors), curves
+// as an array of keys
 // {"time","value","inTangent","outTangent"}. Members left out keep the field's default; a
 // member of the wrong type is reported and the field keeps its default. Include this header
 // wherever a class declares fields of these types.
@@ -11,6 +12,7 @@
 
 #include "engine/core/ClassInfo.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
@@ -90,6 +92,26 @@ struct JsonCodec<Color> {
         return true;
     }
     static Json Write(const Color& v, WriteContext&) { return Json{{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}}; }
+};
+
+template <>
+struct JsonCodec<Bounds> {
+    static bool Read(const Json& json, Bounds& box, ReadContext& c) {
+        if (!json.is_object()) return c.Error("expected an object"), false;
+        Vector3 center = box.center;
+        Vector3 size = box.Size();
+        for (auto [name, slot] : {std::pair<const char*, Vector3*>{"center", &center}, {"size", &size}}) {
+            const auto it = json.find(name);
+            if (it == json.end()) continue;
+            ReadContext::PathScope scope(c, name);
+            if (!JsonCodec<Vector3>::Read(*it, *slot, c)) return false;
+        }
+        box = Bounds(center, size);
+        return true;
+    }
+    static Json Write(const Bounds& box, WriteContext& w) {
+        return Json{{"center", JsonCodec<Vector3>::Write(box.center, w)}, {"size", JsonCodec<Vector3>::Write(box.Size(), w)}};
+    }
 };
 
 template <>

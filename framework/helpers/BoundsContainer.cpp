@@ -4,7 +4,7 @@ ENGINE_REGISTER(BoundsContainer);
 
 void BoundsContainer::DeclareFields(engine::FieldList<BoundsContainer>& fields) {
     fields.Add("_axis", &BoundsContainer::_axis)
-        .AddAccessor("_bounds", &BoundsContainer::GetBoxFields, &BoundsContainer::SetBoxFields);
+        .Add("_bounds", &BoundsContainer::_bounds);
 }
 
 void BoundsContainer::SetCenterOffset(engine::Vector3 offset) { _bounds.center += offset; }

@@ -11,15 +11,6 @@ class BoundsContainer : public engine::Behaviour {
     ENGINE_CLASS(BoundsContainer, engine::Behaviour)
 
 public:
-    // The box's content form.
-    struct BoxFields {
-        engine::Vector3 center;
-        engine::Vector3 size;
-        static void DeclareFields(engine::FieldList<BoxFields>& fields) {
-            fields.Add("center", &BoxFields::center).Add("size", &BoxFields::size);
-        }
-    };
-
     static void DeclareFields(engine::FieldList<BoundsContainer>& fields);
 
     VectorAxis Axis() const { return _axis; }
@@ -28,9 +19,6 @@ public:
     void SetCenterOffset(engine::Vector3 offset);
 
 private:
-    BoxFields GetBoxFields() const { return {_bounds.center, _bounds.Size()}; }
-    void SetBoxFields(BoxFields fields) { _bounds = engine::Bounds(fields.center, fields.size); }
-
     VectorAxis _axis = VectorAxis::All;
     engine::Bounds _bounds;
 };

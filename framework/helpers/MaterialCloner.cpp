@@ -11,6 +11,10 @@ void MaterialCloner::DeclareFields(engine::FieldList<MaterialCloner>& fields) {
     fields.Add("meshRenderer", &MaterialCloner::meshRenderer);
 }
 
+void MaterialCloner::OnValidate() {
+    if (!meshRenderer) meshRenderer = GetComponent<engine::Renderer>();
+}
+
 void MaterialCloner::Awake() {
     engine::Renderer* renderer = meshRenderer.Get();
     if (renderer == nullptr) {

@@ -11,6 +11,8 @@ public:
     static void DeclareFields(engine::FieldList<MaterialCloner>& fields);
 
     void Awake() override;
+    // Content that leaves the reference empty gets the one on this object.
+    void OnValidate() override;
 
 private:
     engine::Ref<engine::Renderer> meshRenderer;

@@ -14,6 +14,10 @@ void RigidbodyClamper::SetClampValue(float value, ClampType type) {
         if (info.Type == type) info.MaxValue = value;
 }
 
+void RigidbodyClamper::OnValidate() {
+    if (!_rigidbody) _rigidbody = GetComponent<engine::Rigidbody>();
+}
+
 void RigidbodyClamper::Awake() {
     engine::Rigidbody* body = _rigidbody.Get();
     if (body == nullptr) return;

@@ -26,6 +26,8 @@ public:
     void SetBody(engine::Rigidbody* body) { _rigidbody = body; }
 
     void Awake() override;
+    // Content that leaves the reference empty gets the one on this object.
+    void OnValidate() override;
     void FixedUpdate() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "framework/helpers/SortingOrder.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 ENGINE_REGISTER(SortingOrder);
@@ -16,6 +17,11 @@ void SortingOrder::DeclareFields(engine::FieldList<SortingOrder>& fields) {
         .Add("mesh", &SortingOrder::mesh)
         .Add("spriteRenderer", &SortingOrder::spriteRenderer)
         .Add("shouldChangeTransform", &SortingOrder::shouldChangeTransform);
+}
+
+void SortingOrder::OnValidate() {
+    if (!mesh) mesh = GetComponent<engine::MeshRenderer>();
+    if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
 }
 
 void SortingOrder::Awake() {

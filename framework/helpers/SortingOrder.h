@@ -15,6 +15,8 @@ public:
     static void DeclareFields(engine::FieldList<SortingOrder>& fields);
 
     void Awake() override;
+    // Content that leaves the reference empty gets the one on this object.
+    void OnValidate() override;
 
 private:
     int sortingRender = 0;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/content/ContentFile.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Scene.h"
 #include "tests/engine/content/ContentTestSupport.h"
@@ -97,6 +98,48 @@ TEST_F(ContentLoadingTest, SceneResolvesLocalAndAssetReferencesInAnyOrder) {
     EXPECT_EQ(enemy->GetComponent<Probe>()->awakeCount, 0);
     EXPECT_EQ(probe->awakeCount, 1);
     EXPECT_EQ(childProbe->awakeCount, 0);
+}
+
+// Fills its peer from its own object when content leaves it empty, as the editor would.
+class SelfFilling : public Behaviour {
+    ENGINE_CLASS_IN("ContentTest", SelfFilling, Behaviour)
+
+public:
+    static void DeclareFields(FieldList<SelfFilling>& fields) { fields.Add("_peer", &SelfFilling::_peer); }
+    void OnValidate() override {
+        Runtime::Current().Service<HookLog>().entries.push_back("Validate " + GetGameObject()->GetName() +
+                                                                (_peer ? " peer" : " none"));
+        if (!_peer) _peer = GetComponent<Probe>();
+    }
+    void Awake() override { Runtime::Current().Service<HookLog>().entries.push_back("Awake " + GetGameObject()->GetName()); }
+    Ref<Probe> _peer;
+};
+ENGINE_REGISTER(SelfFilling);
+
+TEST_F(ContentLoadingTest, ValidationRunsOnceEveryFieldOfTheFileIsSetAndBeforeAnythingWakes) {
+    Write("Assets/Scenes/A.scene", R"({"guid": "{G1}", "objects": [
+        {"name": "One", "components": [{"class": "ContentTest.SelfFilling", "fields": {"_peer": {"ref": "later"}}}]},
+        {"name": "Two", "components": [{"class": "ContentTest.SelfFilling"}, {"class": "ContentTest.Probe", "id": "later"}]}]})");
+    Write("Assets/Resources/Prefabs/Filled.prefab",
+          R"({"guid": "{G2}", "root": {"name": "Filled", "components": [{"class": "ContentTest.Probe"}, {"class": "ContentTest.SelfFilling"}]}})");
+    WriteBuildSettings(R"(["Assets/Scenes/A.scene"])");
+    ASSERT_TRUE(InstallContent(GetRuntime()));
+    Scene* scene = GetRuntime().Scenes().LoadScene(0);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(Hooks(), (std::vector<std::string>{"Validate One peer", "Validate Two none", "Awake One", "Awake Two", "Awake Two"}));
+    GameObject* two = Root(*scene, "Two");
+    EXPECT_EQ(two->GetComponent<SelfFilling>()->_peer.Get(), two->GetComponent<Probe>());
+
+    Hooks().clear();
+    auto* filled = Store().Load<GameObject>("Prefabs/Filled");
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ(Hooks(), std::vector<std::string>{"Validate Filled none"});
+    GameObject* copy = Instantiate(*filled);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<SelfFilling>()->_peer.Get(), copy->GetComponent<Probe>()) << "copied, remapped to the copy";
+    EXPECT_EQ(Hooks(), (std::vector<std::string>{"Validate Filled none", "Awake Filled(Clone)", "Awake Filled(Clone)"}))
+        << "a copy is not validated again";
+    ExpectNoErrors();
 }
 
 TEST_F(ContentLoadingTest, SceneRootsComeToLifeInFileOrder) {

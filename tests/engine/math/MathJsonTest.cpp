@@ -47,6 +47,21 @@ TEST_F(MathJsonTest, WrongMemberTypeKeepsTheWholeValue) {
     EXPECT_TRUE(_log->Contains("test.json"));
 }
 
+TEST_F(MathJsonTest, ABoxReadsItsCentreAndSizeAndABadMemberKeepsTheWholeBox) {
+    Bounds box(Vector3(1, 1, 1), Vector3(2, 2, 2));
+    ASSERT_TRUE(ReadValue(Json::parse(R"({"size": {"x": 4}})"), box, _context));
+    EXPECT_EQ(box.center, Vector3(1, 1, 1));
+    EXPECT_EQ(box.Size(), Vector3(4, 2, 2));
+    EXPECT_FALSE(ReadValue(Json::parse(R"({"center": {"x": 9}, "size": {"y": "tall"}})"), box, _context));
+    EXPECT_EQ(box.center, Vector3(1, 1, 1)) << "the centre read before the fault is not kept either";
+    EXPECT_TRUE(_log->Contains("size"));
+    WriteContext write;
+    Bounds back;
+    ASSERT_TRUE(ReadValue(WriteValue(box, write), back, _context));
+    EXPECT_EQ(back.center, box.center);
+    EXPECT_EQ(back.Size(), box.Size());
+}
+
 TEST_F(MathJsonTest, CurveRoundTrip) {
     const AnimationCurve curve = AnimationCurve::Linear(0, 1, 2, 5);
     WriteContext write;
