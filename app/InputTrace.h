@@ -1,6 +1,6 @@
 #pragma once
 // For runs with --input: a kept-alive object that stands where the level's play area will be. It
-// carries the full-screen pointer stand-in of the event system, a ButtonPointerListener that
+// carries a full-screen clear image on its own canvas (with an event system), a ButtonPointerListener that
 // sends "Common/Game/Down" and "Common/Game/Up" on the event bus, a touch-drag reader on those
 // keys, and this tracer, which owns the reader (Initialize at its first frame, Dispose when
 // destroyed) and writes each reader event as one Info line starting "Input: ", so a scripted run

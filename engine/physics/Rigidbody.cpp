@@ -101,8 +101,7 @@ Vector3 Rigidbody::GetAngularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
     if (!CheckVector(velocity, "SetAngularVelocity")) return;
-    const float length = velocity.Magnitude();
-    if (length > _maxAngularVelocity) velocity = velocity * (_maxAngularVelocity / length);
+    velocity = Vector3::ClampMagnitude(velocity, _maxAngularVelocity);
     _angularVelocity = velocity;
     if (!Simulated(_entry)) return;
     _entry->rigid->setAngularVelocity(ToBt(velocity));

@@ -48,18 +48,11 @@ Rect RectTransform::ScreenRect() const {
 
 Rect RectTransform::GetRect() const { return RectIn(ParentRect()); }
 
-void RectTransform::SyncChain() const {
-    std::vector<RectTransform*> chain;
-    for (Transform* at = const_cast<RectTransform*>(this); at != nullptr; at = at->GetParent()) {
-        auto* rect = RectTransform::Of(at);
-        if (rect == nullptr) break;
-        chain.push_back(rect);
-    }
-    Rect parentRect;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        (*it)->SyncTo(parentRect);
-        parentRect = (*it)->RectIn(parentRect);
-    }
+Rect RectTransform::SyncChain() const {
+    const RectTransform* parent = RectTransform::Of(GetParent());
+    const Rect parentRect = parent != nullptr ? parent->SyncChain() : Rect();
+    const_cast<RectTransform*>(this)->SyncTo(parentRect);
+    return RectIn(parentRect);
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -100,35 +93,15 @@ void RectTransform::Notify() {
         *object, [](IRectTransformDimensionsChangeHandler& handler) { handler.OnRectTransformDimensionsChange(); });
 }
 
-void RectTransform::SetAnchorMin(Vector2 anchorMin) {
-    const Snapshot before = Take();
-    _anchorMin = anchorMin;
-    Changed(before);
-}
+void RectTransform::SetAnchorMin(Vector2 anchorMin) { Change(_anchorMin, anchorMin); }
 
-void RectTransform::SetAnchorMax(Vector2 anchorMax) {
-    const Snapshot before = Take();
-    _anchorMax = anchorMax;
-    Changed(before);
-}
+void RectTransform::SetAnchorMax(Vector2 anchorMax) { Change(_anchorMax, anchorMax); }
 
-void RectTransform::SetPivot(Vector2 pivot) {
-    const Snapshot before = Take();
-    _pivot = pivot;
-    Changed(before);
-}
+void RectTransform::SetPivot(Vector2 pivot) { Change(_pivot, pivot); }
 
-void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
-    const Snapshot before = Take();
-    _sizeDelta = sizeDelta;
-    Changed(before);
-}
+void RectTransform::SetSizeDelta(Vector2 sizeDelta) { Change(_sizeDelta, sizeDelta); }
 
-void RectTransform::SetAnchoredPosition(Vector2 anchoredPosition) {
-    const Snapshot before = Take();
-    _anchoredPosition = anchoredPosition;
-    Changed(before);
-}
+void RectTransform::SetAnchoredPosition(Vector2 anchoredPosition) { Change(_anchoredPosition, anchoredPosition); }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const Snapshot before = Take();
@@ -142,8 +115,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
-    SyncChain();
-    const Rect rect = GetRect();
+    const Rect rect = SyncChain();
     corners[0] = TransformPoint({rect.XMin(), rect.YMin(), 0});
     corners[1] = TransformPoint({rect.XMin(), rect.YMax(), 0});
     corners[2] = TransformPoint({rect.XMax(), rect.YMax(), 0});

@@ -106,8 +106,14 @@ private:
         if (local.x != at.x || local.y != at.y) SetLocalPosition({at.x, at.y, local.z});
         _written = at;
     }
-    // Brings the ancestors and this element in line, top-down.
-    void SyncChain() const;
+    // Brings the ancestors and this element in line, top-down; answers this element's rect.
+    Rect SyncChain() const;
+    // Sets one of this element's own values, then moves it, its subtree, and notifies.
+    void Change(Vector2& member, Vector2 value) {
+        const Snapshot before = Take();
+        member = value;
+        Changed(before);
+    }
 
     // Set through content (or a copy): the anchored position wins over the local position.
     void SetAnchoredPositionField(Vector2 anchoredPosition);

@@ -26,6 +26,13 @@ void ScreensManager::DeclareFields(engine::FieldList<ScreensManager>& fields) {
 
 namespace {
 
+// Entries are keyed by the popup's transform.
+template <class Popups>
+auto FindShowedPopup(Popups& popups, const PopupBase& popup) {
+    const engine::Transform* key = &popup.GetTransform();
+    return std::find_if(popups.begin(), popups.end(), [key](const ShowedPopupInfo& info) { return info.Transform.Get() == key; });
+}
+
 ScreenBaseShowInfoPtr OrDefault(ScreenBaseShowInfoPtr data) {
     return data ? std::move(data) : std::make_shared<ScreenBaseShowInfo>();
 }
@@ -207,13 +214,12 @@ void ScreensManager::HideUniversalScreen() {
 }
 
 bool ScreensManager::IsPopupShowed(const PopupBase& popup) const {
-    const engine::Transform* key = &popup.GetTransform();
-    return std::any_of(showedPopups.begin(), showedPopups.end(), [key](const ShowedPopupInfo& info) { return info.Transform.Get() == key; });
+    return FindShowedPopup(showedPopups, popup) != showedPopups.end();
 }
 
 void ScreensManager::ShowPopupInstance(PopupBase& popup, ScreenBaseShowInfoPtr data) {
     engine::Transform* key = &popup.GetTransform();
-    const auto entry = std::find_if(showedPopups.begin(), showedPopups.end(), [key](const ShowedPopupInfo& info) { return info.Transform.Get() == key; });
+    const auto entry = FindShowedPopup(showedPopups, popup);
     if (entry != showedPopups.end()) {
         // The list keeps sibling order: the raised popup is the top one from now on.
         std::rotate(entry, entry + 1, showedPopups.end());
@@ -230,8 +236,7 @@ void ScreensManager::ShowPopupInstance(PopupBase& popup, ScreenBaseShowInfoPtr d
 
 void ScreensManager::HidePopup(PopupBase* popup, const ScreenBaseHideInfo& data) {
     if (popup == nullptr) return;
-    const engine::Transform* key = &popup->GetTransform();
-    const auto entry = std::find_if(showedPopups.begin(), showedPopups.end(), [key](const ShowedPopupInfo& info) { return info.Transform.Get() == key; });
+    const auto entry = FindShowedPopup(showedPopups, *popup);
     if (entry == showedPopups.end()) return;
     showedPopups.erase(entry);
     const engine::Ref<ScreensManager> self(this);
