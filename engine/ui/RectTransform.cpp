@@ -68,22 +68,41 @@ RectTransform::Snapshot RectTransform::Take() const {
 void RectTransform::Changed(const Snapshot& before) {
     Push(ParentRect());
     const Rect after = GetRect();
-    if (!(after == before.rect)) {
-        for (Transform* child : Children())
-            if (auto* rect = RectTransform::Of(child)) Follow(*rect, before.rect, after);
-    }
-    if (!(after == before.rect) || !(_anchorMin == before.anchorMin) || !(_anchorMax == before.anchorMax)) Notify();
+    // Handlers run only once the whole subtree has moved: one that adds or destroys elements
+    // would otherwise change the child lists this walk is reading.
+    std::vector<Ref<RectTransform>> changed;
+    if (!(after == before.rect)) FollowChildren(before.rect, after, changed);
+    if (!(after == before.rect) || !(_anchorMin == before.anchorMin) || !(_anchorMax == before.anchorMax))
+        changed.emplace_back(this);
+    for (const Ref<RectTransform>& element : changed)
+        if (RectTransform* live = element.Get()) live->Notify();
 }
 
-void RectTransform::Follow(RectTransform& child, const Rect& oldParent, const Rect& newParent) {
-    const Rect oldRect = child.RectIn(oldParent);
-    child.TakeUpDirectMove(oldParent);
-    child.Push(newParent);
-    const Rect newRect = child.RectIn(newParent);
-    if (oldRect == newRect) return;
-    for (Transform* grandchild : child.Children())
-        if (auto* rect = RectTransform::Of(grandchild)) Follow(*rect, oldRect, newRect);
-    child.Notify();
+void RectTransform::FollowChildren(const Rect& oldRect, const Rect& newRect, std::vector<Ref<RectTransform>>& changed) {
+    // Depth first with an explicit stack (deep trees must not exhaust the call stack); an
+    // element whose rectangle changed is listed after its own subtree, children in sibling order.
+    struct Level {
+        RectTransform* element;
+        Rect oldRect, newRect;
+        std::size_t next = 0;
+    };
+    std::vector<Level> stack{Level{this, oldRect, newRect}};
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        const auto& children = level.element->Children();
+        if (level.next == children.size()) {
+            if (stack.size() > 1) changed.emplace_back(level.element);
+            stack.pop_back();
+            continue;
+        }
+        RectTransform* child = RectTransform::Of(children[level.next++]);
+        if (child == nullptr) continue;
+        const Rect childOld = child->RectIn(level.oldRect);
+        child->TakeUpDirectMove(level.oldRect);
+        child->Push(level.newRect);
+        const Rect childNew = child->RectIn(level.newRect);
+        if (!(childOld == childNew)) stack.push_back(Level{child, childOld, childNew});
+    }
 }
 
 void RectTransform::Notify() {

@@ -9,7 +9,11 @@
 // move the subtree at once; a direct change of the local position (or a re-parent keeping the
 // world pose) is taken up as a new anchored position at the next read. Rectangle or anchor
 // changes notify IRectTransformDimensionsChangeHandler components of the element (and of
-// children whose rectangles change with it). Main thread only.
+// children whose rectangles change with it) once the whole subtree has moved, children before
+// their parents; a handler may add or destroy elements (one destroyed before its turn is not
+// told). Main thread only.
+#include <vector>
+
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -83,8 +87,9 @@ private:
     Snapshot Take() const;
     // After a change of this element's own values: moves it, then the subtree, and notifies.
     void Changed(const Snapshot& before);
-    // Keeps a child's anchored position while its parent's rectangle changes.
-    static void Follow(RectTransform& child, const Rect& oldParent, const Rect& newParent);
+    // Keeps the children's anchored positions while this rectangle changes, down the subtree;
+    // lists the elements whose rectangles changed, each after its subtree.
+    void FollowChildren(const Rect& oldRect, const Rect& newRect, std::vector<Ref<RectTransform>>& changed);
     void Notify();
     Rect ScreenRect() const;
     Vector2 AnchorReference(const Rect& parentRect) const {

@@ -17,6 +17,30 @@ public:
     void OnRectTransformDimensionsChange() override { ++changes; }
 };
 
+// Acts on the hierarchy from inside the dimensions notification, as layout handlers do.
+class HierarchyChanger final : public Behaviour, public IRectTransformDimensionsChangeHandler {
+    ENGINE_CLASS(HierarchyChanger, Behaviour)
+
+public:
+    enum class Action { AddSiblings, DestroySibling };
+    Action action = Action::AddSiblings;
+    Ref<GameObject> sibling;  // for DestroySibling
+    int changes = 0;
+    void OnRectTransformDimensionsChange() override {
+        ++changes;
+        if (action == Action::DestroySibling) {
+            Object::DestroyImmediate(sibling.Get());
+            return;
+        }
+        // Enough to make the parent's child list grow its storage.
+        Transform* parent = GetGameObject()->GetTransform().GetParent();
+        for (int i = 0; i < 64; ++i) {
+            GameObject* added = GameObject::Create("Added", RectTransform::StaticClass());
+            added->GetTransform().SetParent(parent, false);
+        }
+    }
+};
+
 class NoReferences final : public ReadContext {
 public:
     Object* ResolveLocal(const std::string&) override { return nullptr; }
@@ -139,6 +163,68 @@ TEST_F(RectTransformTest, ResizingAParentKeepsChildrenOnTheirAnchorsAndTellsThos
     EXPECT_EQ(cornerSeen->changes, 1) << "anchors changed";
     Rect(*panel).SetSizeDelta({600, 300});
     EXPECT_EQ(panelSeen->changes, 1) << "the same size again is no change";
+}
+
+TEST_F(RectTransformTest, DimensionHandlersMayChangeTheHierarchyTheLayoutIsWalking) {
+    // A handler that adds elements under its own parent, or destroys a sibling, while a resize
+    // walks that parent's children. The panel's children stretch (all change with it); so does
+    // a nested group, whose children are walked one level further down.
+    struct Case {
+        const char* name;
+        HierarchyChanger::Action action;
+        bool nested;          // the handler sits in the nested group rather than on the panel
+        int victimOffset;     // for DestroySibling: the sibling before (-1) or after (+1)
+    };
+    const Case cases[] = {
+        {"adds siblings", HierarchyChanger::Action::AddSiblings, false, 0},
+        {"destroys the next sibling", HierarchyChanger::Action::DestroySibling, false, +1},
+        {"destroys the previous sibling", HierarchyChanger::Action::DestroySibling, false, -1},
+        {"adds siblings one level down", HierarchyChanger::Action::AddSiblings, true, 0},
+        {"destroys the next sibling one level down", HierarchyChanger::Action::DestroySibling, true, +1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* area = MakeElement("Area", *panel, {0, 0, 400, 300});
+        GameObject* group = MakeElement("Group", *area, {0, 0, 400, 300});
+        auto stretch = [](GameObject& object) {
+            RectTransform& rect = Rect(object);
+            rect.SetAnchorMin({0, 0});
+            rect.SetAnchorMax({1, 1});
+            rect.SetSizeDelta({0, 0});
+            rect.SetAnchoredPosition({0, 0});
+        };
+        stretch(*group);
+        GameObject* levelParent = c.nested ? group : area;
+        std::vector<GameObject*> row;
+        std::vector<DimensionsRecorder*> seen;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* element = MakeElement("Element" + std::to_string(i), *levelParent, {});
+            stretch(*element);
+            row.push_back(element);
+            seen.push_back(element->AddComponent<DimensionsRecorder>());
+        }
+        auto* changer = row[1]->AddComponent<HierarchyChanger>();
+        changer->action = c.action;
+        GameObject* victim = row[static_cast<std::size_t>(1 + c.victimOffset)];
+        if (c.action == HierarchyChanger::Action::DestroySibling) changer->sibling = victim;
+        const Ref<GameObject> victimRef(victim);
+        const int childrenBefore = levelParent->GetTransform().ChildCount();
+
+        Rect(*area).SetSizeDelta({200, 100});
+
+        EXPECT_EQ(changer->changes, 1);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (c.action == HierarchyChanger::Action::DestroySibling && row[i] == victim) continue;
+            EXPECT_EQ(seen[i]->changes, 1) << "element " << i;
+            ExpectCorners(Rect(*row[i]), {100, 200}, {300, 300});
+        }
+        if (c.action == HierarchyChanger::Action::DestroySibling) {
+            EXPECT_FALSE(victimRef) << "destroyed in the handler";
+        } else {
+            EXPECT_EQ(levelParent->GetTransform().ChildCount(), childrenBefore + 64);
+        }
+        Object::DestroyImmediate(area);
+    }
 }
 
 TEST_F(RectTransformTest, MovesMadeThroughTheTransformBecomeTheAnchoredPosition) {
