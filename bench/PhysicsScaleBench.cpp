@@ -67,14 +67,20 @@ void BM_ActivateBodyWithChildColliders(benchmark::State& state) {
 }
 BENCHMARK(BM_ActivateBodyWithChildColliders)->RangeMultiplier(2)->Range(25, 200)->Complexity(benchmark::oN);
 
+// A Bullet world as the engine's is made, without the engine around it.
+struct RawWorld {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
 // Raw Bullet: a compound of N boxes made, its body put in a world with a floor; removing and
 // freeing it is not timed.
 void BM_RawBulletCompoundBodyIntoWorld(benchmark::State& state) {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    RawWorld raw;
+    btDiscreteDynamicsWorld& world = raw.world;
     btBoxShape floorShape(btVector3(20, 0.5f, 20));
     btRigidBody floor(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floorShape));
     floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
@@ -171,11 +177,8 @@ BENCHMARK(BM_RagdollLimbsSwitchKinematicDynamic);
 // Raw Bullet: the same 11 boxes and 10 joints; a switch changes each body's flags, mass and
 // activation in place, the cheapest way Bullet allows.
 void BM_RawBulletRagdollSwitchKinematicDynamic(benchmark::State& state) {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    RawWorld raw;
+    btDiscreteDynamicsWorld& world = raw.world;
     std::vector<std::unique_ptr<btBoxShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> joints;
