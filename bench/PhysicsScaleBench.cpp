@@ -65,7 +65,7 @@ void BM_ActivateBodyWithChildColliders(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ActivateBodyWithChildColliders)->RangeMultiplier(2)->Range(25, 200)->Complexity(benchmark::oN);
+BENCHMARK(BM_ActivateBodyWithChildColliders)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Complexity(benchmark::oN);
 
 // A Bullet world as the engine's is made, without the engine around it.
 struct RawWorld {
@@ -107,7 +107,7 @@ void BM_RawBulletCompoundBodyIntoWorld(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_RawBulletCompoundBodyIntoWorld)->RangeMultiplier(2)->Range(25, 200)->Complexity(benchmark::oN);
+BENCHMARK(BM_RawBulletCompoundBodyIntoWorld)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Complexity(benchmark::oN);
 
 // The limbs of a standing ragdoll: where each is, its size, and the limb it hangs from.
 struct Limb {
