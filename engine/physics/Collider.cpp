@@ -85,7 +85,7 @@ void Collider::ForgetPairs() {
 
 void Collider::ShapeChanged() {
     if (_entry == nullptr) return;
-    if (PhysicsWorld::Impl* world = LiveWorldImpl()) world->Rebuild(*_entry);
+    if (PhysicsWorld::Impl* world = LiveWorldImpl()) world->MarkChanged(*_entry, ShapeChange);
 }
 
 void Collider::Detach() {
@@ -95,11 +95,11 @@ void Collider::Detach() {
     entry->colliders.erase(std::remove(entry->colliders.begin(), entry->colliders.end(), this), entry->colliders.end());
     PhysicsWorld::Impl* world = LiveWorldImpl();
     if (entry == _own) {
-        if (world != nullptr) world->Remove(*entry);
+        if (world != nullptr) world->Discard(*entry);
         delete _own;
         _own = nullptr;
     } else if (world != nullptr) {
-        world->Rebuild(*entry);
+        world->MarkChanged(*entry, ShapeChange);
     }
 }
 
@@ -117,7 +117,7 @@ void Collider::Reattach() {
         _entry = _own;
     }
     _entry->colliders.push_back(this);
-    world.Rebuild(*_entry);
+    world.MarkChanged(*_entry, ShapeChange);
 }
 
 void BoxCollider::DeclareFields(FieldList<BoxCollider>& fields) {

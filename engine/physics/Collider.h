@@ -2,9 +2,9 @@
 // The base of the colliders. A solid collider joins the nearest body on its object or above it
 // (a compound shape placed where the collider is, relative to the body); otherwise, and always
 // for a trigger, it is a Bullet object of its own that follows its transform (static without a
-// body above it). Colliders take part while active and enabled; shape changes rebuild the
-// Bullet body at once, and child colliders moved relative to their body follow at the next
-// sync. Bounds are computed from the current transform, so they are right in the same call
+// body above it). Colliders take part while active and enabled; joining, leaving and shape
+// changes are applied once, with the world's other changes, before the next step, sync or
+// query, and child colliders moved relative to their body follow at the next sync. Bounds are computed from the current transform, so they are right in the same call
 // that re-enables the collider; a disabled collider reports empty bounds. A collider's ignored
 // pairs (PhysicsWorld::IgnoreCollision) are forgotten when its object is deactivated or it is
 // destroyed; switching the collider's own enabled flag keeps them.

@@ -89,7 +89,7 @@ void Joint::OnEnable() {
         CurrentPhysicsWorld().Internal().joints.push_back(this);
         _registered = true;
     }
-    Connect();
+    ConnectNow();
 }
 
 void Joint::OnDisable() {
@@ -136,6 +136,10 @@ bool Joint::Touches(const PhysicsEntry& entry) const {
     return other != nullptr && other->Entry() == &entry;
 }
 
+bool Joint::Holds(const btRigidBody& rigid) const {
+    return _constraint != nullptr && (&_constraint->getRigidBodyA() == &rigid || &_constraint->getRigidBodyB() == &rigid);
+}
+
 void Joint::Connect() {
     if (_constraint != nullptr || !_registered || _broken || !IsActiveAndEnabled()) return;
     Rigidbody* own = GetComponent<Rigidbody>();
@@ -169,6 +173,13 @@ void Joint::Disconnect() {
 
 void Joint::Reconnect() {
     Disconnect();
+    ConnectNow();
+}
+
+void Joint::ConnectNow() {
+    // Bodies made or changed in this frame are built first, so the frames are taken now.
+    for (const Rigidbody* body : {GetComponent<Rigidbody>(), _connectedBody.Get()})
+        if (body != nullptr) body->ReadyEntry();
     Connect();
 }
 

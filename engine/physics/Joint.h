@@ -2,9 +2,10 @@
 // Joints tie the body on their own object to a connected body, or to the world when there is
 // none (never set, set to none, or destroyed). A joint needs a body on its own object (an
 // error line at enable otherwise). It holds while active; the frames are taken from the poses
-// at the moment it connects (enable, a new connected body, or a rebuilt Bullet body), so it
-// keeps the bodies as they were then. A connected body that is not simulated (inactive, no
-// collider) leaves the joint waiting. A joint whose load passes its break force or torque
+// at the moment it connects (enable, a new connected body or anchor, or either body coming
+// into the simulation), so it keeps the bodies as they were then; a body's new colliders, mass
+// or kinematic flag keep the frames. A connected body that is not simulated (inactive, no
+// collider, or built only at the next step) leaves the joint waiting. A joint whose load passes its break force or torque
 // breaks: IJointBreakHandler::OnJointBreak on its object, then it is destroyed. Both kinds are
 // Bullet 6-DOF spring constraints; the joint frame is the own body's local frame at `anchor`.
 #include <limits>
@@ -47,6 +48,9 @@ public:
 
     // Physics internals.
     bool Touches(const PhysicsEntry& entry) const;
+    // True while connected to this Bullet body (cheaper than Touches, for connected joints).
+    bool Holds(const btRigidBody& rigid) const;
+    // Connects when both bodies are simulated as they stand (their marked changes waiting).
     void Connect();
     void Disconnect();
     // Before a step: break threshold for this step length, drive strengths.
@@ -58,6 +62,7 @@ protected:
     // The degrees of freedom and drives of this kind of joint.
     virtual void Configure(btGeneric6DofSpring2Constraint& constraint) = 0;
     void Reconnect();
+    void ConnectNow();
     btGeneric6DofSpring2Constraint* Constraint() const { return _constraint.get(); }
 
 private:

@@ -37,12 +37,70 @@ std::optional<float> FiniteNumber(const Json& json) {
     return json.get<float>();
 }
 
-// The problem with the file, or "" when it is good.
-std::string Parse(const Json& json, Parsed& out) {
+// Where the parser is, as a field path ("gravity.y", "layers[3]"), for the error line of a
+// value the library refuses while reading it.
+class FieldTracker {
+public:
+    bool Track(Json::parse_event_t event, const Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                _frames.push_back({event == Json::parse_event_t::array_start, 0, {}});
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                _frames.pop_back();
+                Completed();
+                break;
+            case Json::parse_event_t::key: _frames.back().key = parsed.get<std::string>(); break;
+            case Json::parse_event_t::value: Completed(); break;
+        }
+        return true;
+    }
+
+    std::string Path() const {
+        std::string path;
+        for (const Frame& frame : _frames) {
+            if (frame.array) {
+                path += "[" + std::to_string(frame.index) + "]";
+            } else if (!frame.key.empty()) {
+                path += (path.empty() ? "" : ".") + frame.key;
+            }
+        }
+        return path;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        std::size_t index;  // of the element being read
+        std::string key;    // of the value being read
+    };
+    void Completed() {
+        if (!_frames.empty() && _frames.back().array) ++_frames.back().index;
+    }
+    std::vector<Frame> _frames;
+};
+
+// The library's message without its exception tag, and without the text it last read, which
+// is the file's own bytes.
+std::string LibraryMessage(const Json::exception& error) {
+    std::string message = error.what();
+    if (const std::size_t tag = message.find("] "); !message.empty() && message.front() == '[' && tag != std::string::npos)
+        message.erase(0, tag + 2);
+    if (const std::size_t read = message.find("; last read"); read != std::string::npos) message.erase(read);
+    constexpr std::size_t MaxLength = 160;
+    if (message.size() > MaxLength) message = message.substr(0, MaxLength) + "...";
+    return message;
+}
+
+// The problem with the file, or "" when it is good; `field` follows the key being read.
+std::string Parse(const Json& json, Parsed& out, std::string& field) {
     if (!json.is_object()) return "expected a JSON object";
     for (auto it = json.begin(); it != json.end(); ++it) {
         const std::string& key = it.key();
         const Json& value = it.value();
+        field = key;
         if (key == "layers") {
             if (!value.is_array() || value.size() > PhysicsLayers::Count) return "'layers': expected a list of at most 32 names";
             std::array<std::string, PhysicsLayers::Count> names;
@@ -94,15 +152,30 @@ std::string Parse(const Json& json, Parsed& out) {
     return {};
 }
 
+// Every exception of the JSON library, while parsing or reading, ends here as the problem
+// with the field it was in.
+std::string Read(const std::string& text, Parsed& out) {
+    FieldTracker where;
+    std::string field;
+    try {
+        const Json json = Json::parse(text, [&where](int, Json::parse_event_t event, Json& parsed) { return where.Track(event, parsed); });
+        return Parse(json, out, field);
+    } catch (const Json::exception& error) {
+        // No field read yet: the text itself failed to parse.
+        const bool parsing = field.empty();
+        const std::string at = parsing ? where.Path() : field;
+        return (at.empty() ? "" : "'" + at + "': ") + (parsing ? "not valid JSON: " : "") + LibraryMessage(error);
+    }
+}
+
 }  // namespace
 
 bool ApplyPhysicsSettings(const std::string& text, const std::string& source) {
     PhysicsLayers& layers = CurrentPhysicsLayers();
     PhysicsWorld& world = CurrentPhysicsWorld();
     layers.Reset();
-    const Json json = Json::parse(DropBom(text), nullptr, false);
     Parsed parsed;
-    const std::string problem = json.is_discarded() ? "not valid JSON" : Parse(json, parsed);
+    const std::string problem = Read(DropBom(text), parsed);
     if (!problem.empty()) {
         LogError(source + ": " + problem + "; the built-in physics settings hold");
         return false;

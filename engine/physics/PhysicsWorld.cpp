@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -172,6 +171,7 @@ Vector3 PointVelocity(const PhysicsEntry& entry, Vector3 point) {
 
 // One began contact, seen from `a`.
 struct Began {
+    ColliderPair key;
     bool trigger = false;
     Ref<Collider> a;
     Ref<Collider> b;
@@ -312,20 +312,66 @@ bool PhysicsWorld::Impl::EntriesMayCollide(const PhysicsEntry& a, const PhysicsE
     return false;
 }
 
+void PhysicsDynamicsWorld::Relist(btRigidBody& body, bool wasStatic) {
+    if (wasStatic == body.isStaticObject()) return;
+    if (body.isStaticObject()) m_nonStaticRigidBodies.remove(&body);
+    else m_nonStaticRigidBodies.push_back(&body);
+}
+
+void PhysicsWorld::Impl::MarkChanged(PhysicsEntry& entry, EntryChange change) {
+    entry.pending |= change;
+    if (entry.listed) return;
+    entry.listed = true;
+    changed.push_back(&entry);
+}
+
+void PhysicsWorld::Impl::ApplyChanges() {
+    // Applying one entry never deletes another; it may mark more, which join the loop.
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        PhysicsEntry& entry = *changed[i];
+        entry.listed = false;
+        ApplyChanges(entry);
+    }
+    changed.clear();
+}
+
+void PhysicsWorld::Impl::ApplyChanges(PhysicsEntry& entry) {
+    const std::uint8_t change = entry.pending;
+    entry.pending = 0;
+    if ((change & ShapeChange) != 0) {
+        Build(entry);
+    } else if ((change & ModeChange) != 0 && entry.inWorld) {
+        const bool wasStatic = entry.rigid->isStaticObject();
+        const bool hadResponse = entry.rigid->hasContactResponse();
+        Configure(entry);
+        world.Relist(*entry.rigid, wasStatic);
+        if (hadResponse != entry.rigid->hasContactResponse()) ForgetContacts(entry);
+        if (entry.body != nullptr) entry.body->ApplySettings();
+    }
+}
+
+void PhysicsWorld::Impl::Discard(PhysicsEntry& entry) {
+    entry.pending = 0;
+    if (entry.listed) {
+        changed.erase(std::find(changed.begin(), changed.end(), &entry));
+        entry.listed = false;
+    }
+    Remove(entry);
+}
+
 void PhysicsWorld::Impl::Remove(PhysicsEntry& entry) {
     if (entry.rigid == nullptr) return;
-    const std::vector<Joint*> held = joints;
-    for (Joint* joint : held)
-        if (joint->Touches(entry)) joint->Disconnect();
+    for (std::size_t i = 0; i < joints.size(); ++i)
+        if (joints[i]->Holds(*entry.rigid)) joints[i]->Disconnect();
     Vector3 velocity, angular;
     if (entry.body != nullptr) {
         velocity = entry.body->GetVelocity();
         angular = entry.body->GetAngularVelocity();
     }
-    if (entry.inWorld) {
-        world.removeRigidBody(entry.rigid.get());
-        entries.erase(std::remove(entries.begin(), entries.end(), &entry), entries.end());
-    }
+    world.removeRigidBody(entry.rigid.get());
+    entries[entry.slot] = entries.back();
+    entries[entry.slot]->slot = entry.slot;
+    entries.pop_back();
     entry.inWorld = false;
     entry.dynamic = false;
     entry.rigid.reset();
@@ -338,51 +384,58 @@ void PhysicsWorld::Impl::Remove(PhysicsEntry& entry) {
     }
 }
 
-void PhysicsWorld::Impl::Rebuild(PhysicsEntry& entry) {
-    Remove(entry);
-    if (entry.colliders.empty() || entry.object == nullptr) return;
-    entry.shape = std::make_unique<btCompoundShape>();
+void PhysicsWorld::Impl::Build(PhysicsEntry& entry) {
+    if (entry.colliders.empty() || entry.object == nullptr) return Remove(entry);
+    const int count = static_cast<int>(entry.colliders.size());
+    auto shape = std::make_unique<btCompoundShape>(true, count);
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    childShapes.reserve(entry.colliders.size());
+    entry.placements.clear();
+    entry.placements.reserve(entry.colliders.size());
     std::uint32_t group = 0;
     std::uint32_t mask = 0;
     for (Collider* collider : entry.colliders) {
         const ChildPlacement placement = PlacementOf(*collider, *entry.object);
-        entry.childShapes.push_back(collider->MakeScaledShape(Abs(placement.scale)));
-        entry.childShapes.back()->setUserPointer(collider);
-        entry.shape->addChildShape(ChildTransform(*collider, placement), entry.childShapes.back().get());
+        childShapes.push_back(collider->MakeScaledShape(Abs(placement.scale)));
+        childShapes.back()->setUserPointer(collider);
+        shape->addChildShape(ChildTransform(*collider, placement), childShapes.back().get());
         entry.placements.push_back(placement);
         const int layer = collider->GetGameObject()->GetLayer();
         group |= 1u << (layer & 31);
         mask |= layers.CollisionMask(layer);
     }
-    Transform& transform = entry.object->GetTransform();
-    Rigidbody* body = entry.body;
-    entry.attached = body != nullptr ? body : entry.colliders.front()->AttachedRigidbody();
-    entry.dynamic = body != nullptr && !body->IsKinematic() && !entry.trigger;
-    const float mass = entry.dynamic ? body->GetMass() : 0.0f;
-    btVector3 inertia(0, 0, 0);
-    if (entry.dynamic) entry.shape->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, entry.shape.get(), inertia);
-    info.m_startWorldTransform = btTransform(ToBt(transform.GetRotation()), ToBt(transform.GetPosition()));
-    entry.rigid = std::make_unique<btRigidBody>(info);
-    entry.rigid->setUserPointer(&entry);
-    int flags = entry.rigid->getCollisionFlags();
-    if (entry.trigger || (body != nullptr && !body->GetDetectCollisions())) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    // A trigger carried by a body moves with it: kinematic, so it meets static colliders too.
-    if ((body != nullptr && body->IsKinematic()) || (entry.trigger && entry.attached != nullptr)) {
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        entry.rigid->setActivationState(DISABLE_DEACTIVATION);
-    } else if (!entry.dynamic) {
-        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    const bool fresh = entry.rigid == nullptr;
+    if (fresh) {
+        entry.rigid = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, shape.get()));
+        entry.rigid->setUserPointer(&entry);
+    } else {
+        // Out of the world while the shape changes: that drops the pairs and contact caches
+        // made for the old compound. Joints hold the same Bullet body throughout.
+        world.removeRigidBody(entry.rigid.get());
+        entry.rigid->setCollisionShape(shape.get());
     }
-    entry.rigid->setCollisionFlags(flags);
+    entry.shape = std::move(shape);
+    entry.childShapes = std::move(childShapes);
+    Transform& transform = entry.object->GetTransform();
+    const btTransform pose(ToBt(transform.GetRotation()), ToBt(transform.GetPosition()));
+    entry.rigid->setWorldTransform(pose);
+    entry.rigid->setInterpolationWorldTransform(pose);
+    entry.attached = entry.body != nullptr ? entry.body : entry.colliders.front()->AttachedRigidbody();
+    Configure(entry);
     entry.lastPosition = transform.GetPosition();
     entry.lastRotation = transform.GetRotation();
     entry.lastGroup = group;
     entry.lastMatrixVersion = layers.Version();
     world.addRigidBody(entry.rigid.get(), static_cast<int>(group), static_cast<int>(mask));
+    Rigidbody* body = entry.body;
+    if (!fresh) {
+        if (body != nullptr) body->ApplySettings();
+        return;
+    }
     // Read before the entry counts as in the world, so these are the values kept by Remove.
     const Vector3 velocity = body != nullptr ? body->GetVelocity() : Vector3::Zero();
     const Vector3 angular = body != nullptr ? body->GetAngularVelocity() : Vector3::Zero();
+    entry.slot = entries.size();
     entries.push_back(&entry);
     entry.inWorld = true;
     if (body != nullptr) {
@@ -392,14 +445,45 @@ void PhysicsWorld::Impl::Rebuild(PhysicsEntry& entry) {
             body->SetAngularVelocity(angular);
         }
     }
-    const std::vector<Joint*> held = joints;
-    for (Joint* joint : held)
-        if (joint->Touches(entry)) joint->Connect();
+    for (std::size_t i = 0; i < joints.size(); ++i)
+        if (!joints[i]->IsConnected() && joints[i]->Touches(entry)) joints[i]->Connect();
+}
+
+void PhysicsWorld::Impl::Configure(PhysicsEntry& entry) {
+    btRigidBody& rigid = *entry.rigid;
+    Rigidbody* body = entry.body;
+    const bool wasDynamic = entry.dynamic;
+    entry.dynamic = body != nullptr && !body->IsKinematic() && !entry.trigger;
+    const float mass = entry.dynamic ? body->GetMass() : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (entry.dynamic) entry.shape->calculateLocalInertia(mass, inertia);
+    rigid.setMassProps(mass, inertia);
+    rigid.updateInertiaTensor();
+    // The flags a new Bullet body gets for these settings: a massless one is static-flagged.
+    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (mass == 0) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (entry.trigger || (body != nullptr && !body->GetDetectCollisions())) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    // A trigger carried by a body moves with it: kinematic, so it meets static colliders too.
+    const bool kinematic = (body != nullptr && body->IsKinematic()) || (entry.trigger && entry.attached != nullptr);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setCollisionFlags(flags);
+    if (kinematic) {
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+        if (wasDynamic) {
+            rigid.setLinearVelocity(btVector3(0, 0, 0));
+            rigid.setAngularVelocity(btVector3(0, 0, 0));
+            rigid.clearForces();
+        }
+    } else {
+        if (rigid.getActivationState() == DISABLE_DEACTIVATION) rigid.forceActivationState(ACTIVE_TAG);
+        rigid.activate(true);
+    }
 }
 
 void PhysicsWorld::Impl::SyncIn(PhysicsEntry& entry) {
-    if (!entry.inWorld) return;
-    if (layers.Version() != entry.lastMatrixVersion) return Rebuild(entry);
+    if (!entry.inWorld || (entry.pending & ShapeChange) != 0) return;
+    if (layers.Version() != entry.lastMatrixVersion) return MarkChanged(entry, ShapeChange);
     std::uint32_t group = 0;
     bool childMoved = false;
     for (std::size_t i = 0; i < entry.colliders.size(); ++i) {
@@ -407,13 +491,13 @@ void PhysicsWorld::Impl::SyncIn(PhysicsEntry& entry) {
         group |= 1u << (collider.GetGameObject()->GetLayer() & 31);
         const ChildPlacement placement = PlacementOf(collider, *entry.object);
         const ChildPlacement& last = entry.placements[i];
-        if (!(placement.scale == last.scale)) return Rebuild(entry);
+        if (!(placement.scale == last.scale)) return MarkChanged(entry, ShapeChange);
         if (placement.position == last.position && placement.rotation == last.rotation) continue;
         entry.placements[i] = placement;
         entry.shape->updateChildTransform(static_cast<int>(i), ChildTransform(collider, placement), false);
         childMoved = true;
     }
-    if (group != entry.lastGroup) return Rebuild(entry);
+    if (group != entry.lastGroup) return MarkChanged(entry, ShapeChange);
     if (childMoved) entry.shape->recalculateLocalAabb();
     Transform& transform = entry.object->GetTransform();
     const Vector3 position = transform.GetPosition();
@@ -470,8 +554,7 @@ void PhysicsWorld::Impl::PrepareStep(float dt) {
     }
     // Bullet has one pass count: position and velocity passes together.
     world.getSolverInfo().m_numIterations = std::max(1, positionIterations + velocityIterations);
-    const std::vector<Joint*> held = joints;
-    for (Joint* joint : held) joint->PrepareStep(dt);
+    for (std::size_t i = 0; i < joints.size(); ++i) joints[i]->PrepareStep(dt);
 }
 
 void PhysicsWorld::Impl::ClampFastBodies() {
@@ -514,8 +597,8 @@ void PhysicsWorld::Impl::FinishStep() {
 }
 
 void PhysicsWorld::Impl::DeliverContacts() {
-    std::set<ColliderPair> now;
-    std::map<ColliderPair, Began> fresh;
+    touchingNow.clear();
+    std::vector<Began> fresh;  // only a step in which contacts begin fills it
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         const PhysicsEntry* first = EntryOf(manifold->getBody0());
@@ -531,12 +614,15 @@ void PhysicsWorld::Impl::DeliverContacts() {
             const bool trigger = first->trigger || second->trigger;
             if (!trigger && !anyDynamic) continue;
             const ColliderPair key = MakePair(*a, *b);
-            const bool wasTouching = touching.count(key) != 0;
+            const bool wasTouching = std::binary_search(touching.begin(), touching.end(), key);
             if (!wasTouching && point.getDistance() > TouchDistance) continue;
-            now.insert(key);
+            // The points of one manifold mostly share their pair; duplicates go at the sort.
+            if (touchingNow.empty() || touchingNow.back() != key) touchingNow.push_back(key);
             if (wasTouching) continue;
-            auto [it, added] = fresh.try_emplace(key);
-            Began& began = it->second;
+            auto it = std::find_if(fresh.begin(), fresh.end(), [&](const Began& began) { return began.key == key; });
+            const bool added = it == fresh.end();
+            if (added) it = fresh.insert(fresh.end(), Began{.key = key});
+            Began& began = *it;
             const bool flipped = !added && began.a.Get() != a;
             const Vector3 at = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
             Vector3 normal = FromBt(point.m_normalWorldOnB);
@@ -553,11 +639,11 @@ void PhysicsWorld::Impl::DeliverContacts() {
             if (!trigger) began.contacts.push_back(ContactPoint{at, normal, point.getDistance(), a, b});
         }
     }
-    touching = std::move(now);
+    std::sort(touchingNow.begin(), touchingNow.end());
+    touchingNow.erase(std::unique(touchingNow.begin(), touchingNow.end()), touchingNow.end());
+    touching.swap(touchingNow);
     // Pairs in the order their colliders were made; within a pair the older collider first.
-    std::vector<Began> order;
-    order.reserve(fresh.size());
-    for (auto& [key, began] : fresh) {
+    for (Began& began : fresh) {
         if (began.b->CreationOrder() < began.a->CreationOrder()) {
             std::swap(began.a, began.b);
             began.relativeVelocity = began.relativeVelocity * -1.0f;
@@ -566,13 +652,12 @@ void PhysicsWorld::Impl::DeliverContacts() {
                 std::swap(contact.thisCollider, contact.otherCollider);
             }
         }
-        order.push_back(std::move(began));
     }
     auto rank = [](const Began& began) {
         return std::pair{began.a->CreationOrder(), began.b->CreationOrder()};
     };
-    std::sort(order.begin(), order.end(), [&](const Began& x, const Began& y) { return rank(x) < rank(y); });
-    for (const Began& began : order) Deliver(began);
+    std::sort(fresh.begin(), fresh.end(), [&](const Began& x, const Began& y) { return rank(x) < rank(y); });
+    for (const Began& began : fresh) Deliver(began);
 }
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
@@ -599,6 +684,7 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
     }
     _gravity = gravity;
     _impl->world.setGravity(ToBt(gravity));
+    _impl->ApplyChanges();
     for (PhysicsEntry* entry : _impl->entries)
         if (entry->body != nullptr) entry->body->ApplySettings();
 }
@@ -612,8 +698,9 @@ void PhysicsWorld::SetDefaultMaxDepenetrationVelocity(float maximum) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    const std::vector<PhysicsEntry*> entries = _impl->entries;
-    for (PhysicsEntry* entry : entries) _impl->SyncIn(*entry);
+    // Moved bodies first, so bodies built now and the joints they connect see this pose.
+    for (PhysicsEntry* entry : _impl->entries) _impl->SyncIn(*entry);
+    _impl->ApplyChanges();
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -652,6 +739,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
     const btVector3 to = ToBt(origin + unit * distance);
     const QueryFilter filter{layerMask, triggers == QueryTriggerInteraction::Collide ||
                                             (triggers == QueryTriggerInteraction::UseGlobal && _queriesHitTriggers)};
+    _impl->ApplyChanges();
     Collider* collider = nullptr;
     if (radius == 0) {
         MaskedRayCallback callback(from, to, filter);
@@ -691,6 +779,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     const QueryFilter filter{layerMask, triggers == QueryTriggerInteraction::Collide ||
                                             (triggers == QueryTriggerInteraction::UseGlobal && _queriesHitTriggers)};
     OverlapCallback callback(query, filter);
+    _impl->ApplyChanges();
     _impl->world.contactTest(&query, callback);
     std::vector<Collider*> found = std::move(callback.found);
     std::sort(found.begin(), found.end(),

@@ -5,6 +5,9 @@
 // FixedUpdate) with Time::GetFixedDeltaTime(): it first moves bodies whose transforms were
 // written since the last sync, simulates, writes the dynamic bodies' poses back to their
 // transforms, breaks overloaded joints and then delivers the began contacts (Collision.h).
+// Bodies and colliders that join or leave, shape changes and a body's kinematic, mass and
+// collision-detection switches are marked and applied together before the step, at
+// SyncTransforms() and before each query, so a query sees every collider as it is now.
 // Queries see the poses of the last sync; call SyncTransforms() after moving colliders by
 // their transforms to query them in the same step. Queries hit triggers by default
 // (QueriesHitTriggers). Gravity, the layer matrix and the solver defaults come from the
@@ -36,8 +39,10 @@ public:
     float GetDefaultMaxDepenetrationVelocity() const { return _defaultMaxDepenetrationVelocity; }
     void SetDefaultMaxDepenetrationVelocity(float maximum);
 
-    // One simulation step of dt seconds, with the syncs and notifications around it.
+    // One simulation step of dt seconds, with the syncs and notifications around it. A steady
+    // step (resting bodies, contacts that persist, none beginning) allocates nothing.
     void Step(float dt);
+    // Moves bodies whose transforms were written and applies the marked changes.
     void SyncTransforms();
 
     // An infinite distance is cast as far as MaxRayDistance.

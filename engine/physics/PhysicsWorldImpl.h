@@ -4,9 +4,14 @@
 // objects (one compound child each, scale baked into the child shape), or one collider of its
 // own (a static collider, or a trigger, which never pushes anything). A compound child's shape
 // carries its Collider as user pointer, so child-level filters (layers, ignored pairs) and
-// contact points map back to colliders.
+// contact points map back to colliders. Changes to an entry are marked (MarkChanged) and
+// applied together before the step, a sync or a query, or for one entry when its body's own
+// calls need the Bullet body; until then the Bullet body and its compound are those of the
+// last apply, and a compound child index may no longer match `colliders`.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <utility>
@@ -29,6 +34,12 @@ struct ChildPlacement {
     Vector3 scale{1, 1, 1};  // the collider object's lossy scale, made positive
 };
 
+// What waits to be applied to an entry (bits of PhysicsEntry::pending).
+enum EntryChange : std::uint8_t {
+    ShapeChange = 1,  // colliders joined or left, a shape, layer or scale changed: a new compound
+    ModeChange = 2,   // kinematic, mass or contact response: the same Bullet body reconfigured
+};
+
 struct PhysicsEntry {
     GameObject* object = nullptr;
     Rigidbody* body = nullptr;  // null for a collider of its own
@@ -46,8 +57,11 @@ struct PhysicsEntry {
     btVector3 prePosition;  // before the current step, for continuous detection
     Vector3 preVelocity;    // before the current step, for contact notifications
     Vector3 preAngular;
-    bool inWorld = false;
+    bool inWorld = false;  // exactly while `rigid` exists
     bool dynamic = false;
+    std::uint8_t pending = 0;     // EntryChange bits
+    bool listed = false;          // in Impl::changed
+    std::size_t slot = 0;         // index in Impl::entries while in the world
 
     Collider* ColliderAt(int index) const;
 };
@@ -74,6 +88,10 @@ public:
                          btCollisionConfiguration* configuration)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {}
 
+    // Bullet lists the bodies it moves when they are added; a body switched in place between
+    // static-flagged (kinematic) and dynamic is listed or unlisted here instead.
+    void Relist(btRigidBody& body, bool wasStatic);
+
 protected:
     void solveConstraints(btContactSolverInfo& solverInfo) override;
 };
@@ -87,14 +105,28 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     PhysicsDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PhysicsLayers& layers;  // the runtime's, looked up once: filters ask it per pair
-    std::vector<PhysicsEntry*> entries;
+    std::vector<PhysicsEntry*> entries;  // in the world, each at its slot
+    std::vector<PhysicsEntry*> changed;  // marked since the last apply
     std::vector<Joint*> joints;
     std::set<ColliderPair> ignored;
-    std::set<ColliderPair> touching;
+    // Sorted; the pairs touching after the last step, and the next step's list being made
+    // (both kept, so a steady step allocates nothing).
+    std::vector<ColliderPair> touching;
+    std::vector<ColliderPair> touchingNow;
 
-    // Builds (or rebuilds) the entry's Bullet body from its colliders and puts it in the world
-    // when it has any; keeps the body's velocities and reconnects the joints on it.
-    void Rebuild(PhysicsEntry& entry);
+    void MarkChanged(PhysicsEntry& entry, EntryChange change);
+    // Every marked entry, or one (a no-op when nothing waits for it).
+    void ApplyChanges();
+    void ApplyChanges(PhysicsEntry& entry);
+    // Takes an entry that is about to be deleted out of the world and the marked list.
+    void Discard(PhysicsEntry& entry);
+
+    // Makes the entry's compound from its colliders and puts its Bullet body in the world; a
+    // body already there keeps its Bullet object, velocities and joints. Without colliders the
+    // entry leaves the world.
+    void Build(PhysicsEntry& entry);
+    // Mass, inertia, flags and activation from the body's settings.
+    void Configure(PhysicsEntry& entry);
     void Remove(PhysicsEntry& entry);
     void SyncIn(PhysicsEntry& entry);
     void SyncOut(PhysicsEntry& entry);

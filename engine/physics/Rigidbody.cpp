@@ -43,15 +43,21 @@ void Rigidbody::DeclareFields(FieldList<Rigidbody>& fields) {
 
 Rigidbody::~Rigidbody() { Leave(); }
 
-void Rigidbody::Rebuild() {
+void Rigidbody::MarkModeChanged() {
     if (_entry == nullptr) return;
-    if (PhysicsWorld::Impl* world = LiveWorldImpl()) world->Rebuild(*_entry);
+    if (PhysicsWorld::Impl* world = LiveWorldImpl()) world->MarkChanged(*_entry, ModeChange);
+}
+
+PhysicsEntry* Rigidbody::ReadyEntry() const {
+    if (_entry != nullptr && _entry->pending != 0)
+        if (PhysicsWorld::Impl* world = LiveWorldImpl()) world->ApplyChanges(*_entry);
+    return _entry;
 }
 
 void Rigidbody::SetIsKinematic(bool isKinematic) {
     if (_isKinematic == isKinematic) return;
     _isKinematic = isKinematic;
-    Rebuild();
+    MarkModeChanged();
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {
@@ -65,7 +71,7 @@ void Rigidbody::SetMass(float mass) {
         return;
     }
     _mass = mass;
-    Rebuild();
+    MarkModeChanged();
 }
 
 void Rigidbody::SetDrag(float drag) {
@@ -80,30 +86,30 @@ void Rigidbody::SetDrag(float drag) {
 void Rigidbody::SetDetectCollisions(bool detect) {
     if (_detectCollisions == detect) return;
     _detectCollisions = detect;
-    Rebuild();
+    MarkModeChanged();
 }
 
 Vector3 Rigidbody::GetVelocity() const {
-    return Simulated(_entry) ? FromBt(_entry->rigid->getLinearVelocity()) : _velocity;
+    return Simulated(ReadyEntry()) ? FromBt(_entry->rigid->getLinearVelocity()) : _velocity;
 }
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
     if (!CheckVector(velocity, "SetVelocity")) return;
     _velocity = velocity;
-    if (!Simulated(_entry)) return;
+    if (!Simulated(ReadyEntry())) return;
     _entry->rigid->setLinearVelocity(ToBt(velocity));
     _entry->rigid->activate(true);
 }
 
 Vector3 Rigidbody::GetAngularVelocity() const {
-    return Simulated(_entry) ? FromBt(_entry->rigid->getAngularVelocity()) : _angularVelocity;
+    return Simulated(ReadyEntry()) ? FromBt(_entry->rigid->getAngularVelocity()) : _angularVelocity;
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
     if (!CheckVector(velocity, "SetAngularVelocity")) return;
     velocity = Vector3::ClampMagnitude(velocity, _maxAngularVelocity);
     _angularVelocity = velocity;
-    if (!Simulated(_entry)) return;
+    if (!Simulated(ReadyEntry())) return;
     _entry->rigid->setAngularVelocity(ToBt(velocity));
     _entry->rigid->activate(true);
 }
@@ -141,7 +147,7 @@ void Rigidbody::ApplyConstraintsToVelocities() {
                                 RigidbodyConstraints::FreezeRotationY, RigidbodyConstraints::FreezeRotationZ);
     _velocity = linear;
     _angularVelocity = angular;
-    if (!Simulated(_entry) || !_entry->dynamic) return;
+    if (!Simulated(ReadyEntry()) || !_entry->dynamic) return;
     _entry->rigid->setLinearVelocity(ToBt(linear));
     _entry->rigid->setAngularVelocity(ToBt(angular));
 }
@@ -195,18 +201,18 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
 }
 
 Vector3 Rigidbody::GetPosition() const {
-    return Simulated(_entry) ? FromBt(_entry->rigid->getWorldTransform().getOrigin()) : GetTransform().GetPosition();
+    return Simulated(ReadyEntry()) ? FromBt(_entry->rigid->getWorldTransform().getOrigin()) : GetTransform().GetPosition();
 }
 
 void Rigidbody::SetPosition(Vector3 position) {
     if (!CheckVector(position, "SetPosition")) return;
     GetTransform().SetPosition(position);
-    if (Simulated(_entry))
+    if (Simulated(ReadyEntry()))
         if (PhysicsWorld::Impl* world = LiveWorldImpl()) world->SyncIn(*_entry);
 }
 
 Quaternion Rigidbody::GetRotation() const {
-    return Simulated(_entry) ? FromBt(_entry->rigid->getWorldTransform().getRotation()) : GetTransform().GetRotation();
+    return Simulated(ReadyEntry()) ? FromBt(_entry->rigid->getWorldTransform().getRotation()) : GetTransform().GetRotation();
 }
 
 void Rigidbody::SetRotation(Quaternion rotation) {
@@ -216,14 +222,14 @@ void Rigidbody::SetRotation(Quaternion rotation) {
         return;
     }
     GetTransform().SetRotation(rotation);
-    if (Simulated(_entry))
+    if (Simulated(ReadyEntry()))
         if (PhysicsWorld::Impl* world = LiveWorldImpl()) world->SyncIn(*_entry);
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (!CheckVector(force, "AddForce")) return;
     if (_isKinematic) return;
-    if (!Simulated(_entry)) {
+    if (!Simulated(ReadyEntry())) {
         if (mode == ForceMode::Impulse) _velocity = _velocity + force * (1.0f / _mass);
         if (mode == ForceMode::VelocityChange) _velocity = _velocity + force;
         return;
@@ -240,7 +246,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (!CheckVector(torque, "AddTorque")) return;
-    if (_isKinematic || !Simulated(_entry)) return;
+    if (_isKinematic || !Simulated(ReadyEntry())) return;
     btRigidBody& rigid = *_entry->rigid;
     rigid.activate(true);
     const btVector3 value = ToBt(torque);
@@ -255,7 +261,7 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
 }
 
 void Rigidbody::ApplySettings() {
-    if (!Simulated(_entry)) return;
+    if (!Simulated(ReadyEntry())) return;
     btRigidBody& rigid = *_entry->rigid;
     if (_useGravity && !_isKinematic) {
         rigid.setFlags(rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -300,7 +306,7 @@ void Rigidbody::OnEnable() {
 void Rigidbody::Leave() {
     if (_entry == nullptr) return;
     PhysicsWorld::Impl* world = LiveWorldImpl();
-    if (world != nullptr) world->Remove(*_entry);
+    if (world != nullptr) world->Discard(*_entry);
     std::vector<Collider*> colliders = _entry->colliders;
     for (Collider* collider : colliders) collider->SetEntry(nullptr);
     delete _entry;

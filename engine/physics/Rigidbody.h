@@ -6,7 +6,10 @@
 // not simulated. Angular velocities are in radians per second at this API (not degrees).
 // Constraints freeze world axes. Every vector input must be finite: a non-finite one logs an
 // error and is ignored. Solver iterations and the depenetration cap left unset follow the
-// world's defaults; the world solves with the largest iteration counts of its bodies.
+// world's defaults; the world solves with the largest iteration counts of its bodies. A new
+// body and changes of kinematic, mass and collision detection are applied with the world's
+// other changes before the next step, sync or query, or at once when a call of this body
+// reads or drives the simulation (velocities, forces, pose).
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -93,13 +96,15 @@ public:
     void OnDestroy() override;
 
     PhysicsEntry* Entry() const { return _entry; }
+    // The entry with its marked changes applied.
+    PhysicsEntry* ReadyEntry() const;
     void ApplySettings();
     // Zeroes the velocity components of frozen axes (the simulation would still move them).
     void ApplyConstraintsToVelocities();
 
 private:
     void Leave();
-    void Rebuild();
+    void MarkModeChanged();
 
     bool _isKinematic = false;
     bool _useGravity = true;

@@ -73,6 +73,30 @@ TEST_F(PhysicsSettingsFileTest, ABadFileIsOneErrorLineAndTheBuiltInDefaults) {
     }
 }
 
+TEST_F(PhysicsSettingsFileTest, WhatTheJsonLibraryRefusesIsOneErrorLineNamingTheField) {
+    struct Case {
+        std::string text;
+        std::string line;  // a piece of the error line
+    };
+    const Case cases[] = {
+        {R"({"gravity": {"x": 0, "y": 1e400, "z": 0}})", "PhysicsSettings.json: 'gravity.y': not valid JSON: number overflow"},
+        {R"({"defaultMaxDepenetrationVelocity": -1e999})", "'defaultMaxDepenetrationVelocity': not valid JSON"},
+        {R"({"defaultSolverIterations": 1)" + std::string(400, '0') + "}", "'defaultSolverIterations': not valid JSON"},
+        {"{\"layers\": [\"Default\", \"\", \"Ignore Raycast\", \"\xff\"]}", "'layers[3]': not valid JSON: parse error"},
+        {R"({"ignoredLayerPairs": [["Weapon", "Ragdoll"], ["Weapon", 1e400]]})", "'ignoredLayerPairs[1][1]'"},
+        {R"({"gravity": {"x": 0}, "queriesHitTriggers": tru})", "'queriesHitTriggers': not valid JSON"},
+        {R"({"gravity": {"x": 0})", "not valid JSON: parse error at line 1, column 21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteText(PhysicsSettingsFileName, c.text);
+        EXPECT_FALSE(InstallPhysicsSettings(runtime));
+        EXPECT_EQ(log->Count(LogLevel::Error, "; the built-in physics settings hold"), 1);
+        ExpectErrors(1, c.line);
+        ExpectBuiltInDefaults();
+    }
+}
+
 TEST_F(PhysicsSettingsFileTest, NoFileMeansTheBuiltInDefaultsAndTheShippedFileIsGood) {
     EXPECT_TRUE(InstallPhysicsSettings(runtime));
     ExpectBuiltInDefaults();
