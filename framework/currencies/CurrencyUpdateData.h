@@ -1,0 +1,12 @@
+#pragma once
+// What a balance change reports: the balance after it and the balance before it.
+namespace Quenlow::ResourcesFramework {
+
+struct CurrencyUpdateData {
+    CurrencyUpdateData(float newBalance, float oldBalance) : newBalance(newBalance), oldBalance(oldBalance) {}
+
+    float newBalance;
+    float oldBalance;
+};
+
+}  // namespace Quenlow::ResourcesFramework
