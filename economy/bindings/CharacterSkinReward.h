@@ -1,0 +1,13 @@
+#pragma once
+// A fighter skin.
+#include "economy/bindings/CharacterSkinHandler.h"
+#include "economy/skins/SkinRewardSOBase.h"
+#include "economy/standins/CharacterSkinInfo.h"
+
+class CharacterSkinReward : public SkinRewardSOBase<CharacterSkinHandler, CharacterSkinInfo> {
+    using SkinBase = SkinRewardSOBase<CharacterSkinHandler, CharacterSkinInfo>;
+    ENGINE_CLASS(CharacterSkinReward, SkinBase)
+
+public:
+    CharacterSkinHandler& Handler() const override { return CharacterSkinHandler::Instance(); }
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Look data that dresses body slots with meshes and materials.
+#include <vector>
+
+#include "economy/skins/RendererSkinElement.h"
+#include "economy/skins/SkinInfo.h"
+
+class RendererSkinInfo : public SkinInfo {
+public:
+    std::vector<RendererSkinElement> SkinElements;
+
+    template <class C>
+    static void DeclareFields(engine::FieldList<C>& fields) {
+        fields.Add("SkinElements", &RendererSkinInfo::SkinElements);
+    }
+};
