@@ -1,5 +1,6 @@
 #pragma once
-// The store of one skin family, as callers that do not know the family see it.
+// The store of one skin family, as callers that do not know the family see it (the shop,
+// the percent bar, the marketing menu). Main thread only.
 #include <string>
 
 #include "economy/skins/ISkinReward.h"

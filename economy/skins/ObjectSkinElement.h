@@ -1,5 +1,6 @@
 #pragma once
 // One body slot dressed by an object template spawned at the slot's points.
+// A plain serializable record of look data.
 #include "economy/skins/SkinType.h"
 #include "engine/core/GameObject.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // Look data that spawns object templates at body slots.
+// A plain serializable record; elements are applied in list order.
 #include <vector>
 
 #include "economy/skins/ObjectSkinElement.h"

@@ -1,5 +1,6 @@
 #pragma once
 // Look data that dresses body slots with meshes and materials.
+// A plain serializable record; elements are applied in list order.
 #include <vector>
 
 #include "economy/skins/RendererSkinElement.h"

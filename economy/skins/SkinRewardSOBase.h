@@ -1,5 +1,6 @@
 #pragma once
 // A skin reward with look data of type SI (a SkinInfo record), serialized with the asset.
+// SkinInfo() hands the look data out as the base type; TypedSkinInfo() as SI.
 #include "economy/skins/SkinRewardSO.h"
 
 template <class T, class SI>

@@ -315,11 +315,8 @@ void SkinsResourcesHandlerCore::LoadSavedState() {
 std::vector<std::string> SkinsResourcesHandlerCore::LoadOwned() {
     const std::string key = Key(PurchasedSkinsKey);
     nlohmann::json saved;
-    if (!LoadJson(key, saved)) return {};
-    if (!saved.is_array()) {
-        ReportUnreadable(key, "is not a list of skin ids", "no skin counts as owned but the default skins");
+    if (!LoadJson(key, saved, nlohmann::json::value_t::array, "a list of skin ids", "no skin counts as owned but the default skins"))
         return {};
-    }
     std::vector<std::string> owned;
     std::set<std::string> seen;
     Faults faults;
@@ -345,11 +342,7 @@ std::vector<std::string> SkinsResourcesHandlerCore::LoadOwned() {
 std::map<std::string, std::vector<SkinProgressInfo>> SkinsResourcesHandlerCore::LoadProgress() {
     const std::string key = Key(ProgressSkinsKey);
     nlohmann::json saved;
-    if (!LoadJson(key, saved)) return {};
-    if (!saved.is_object()) {
-        ReportUnreadable(key, "is not a map of skin progress", "no skin has progress");
-        return {};
-    }
+    if (!LoadJson(key, saved, nlohmann::json::value_t::object, "a map of skin progress", "no skin has progress")) return {};
     std::map<std::string, std::vector<SkinProgressInfo>> progress;
     Faults faults;
     std::size_t read = 0;
@@ -403,12 +396,16 @@ std::string SkinsResourcesHandlerCore::LoadText(const std::string& key) {
     return {};
 }
 
-bool SkinsResourcesHandlerCore::LoadJson(const std::string& key, nlohmann::json& out) {
+bool SkinsResourcesHandlerCore::LoadJson(const std::string& key, nlohmann::json& out, nlohmann::json::value_t shape,
+                                         const std::string& shapeName, const std::string& whatApplies) {
     switch (Store().TryLoad(key, out)) {
-        case engine::LoadResult::Ok: return true;
-        case engine::LoadResult::Missing: return false;
-        case engine::LoadResult::TypeMismatch: ReportUnreadable(key, "holds a value of another type", "it reads as empty"); break;
-        case engine::LoadResult::Malformed: ReportUnreadable(key, "is not valid JSON", "it reads as empty"); break;
+        case engine::LoadResult::Ok:
+            if (out.type() == shape) return true;
+            ReportUnreadable(key, "is not " + shapeName, whatApplies);
+            break;
+        case engine::LoadResult::Missing: break;
+        case engine::LoadResult::TypeMismatch: ReportUnreadable(key, "holds a value of another type", whatApplies); break;
+        case engine::LoadResult::Malformed: ReportUnreadable(key, "is not valid JSON", whatApplies); break;
     }
     return false;
 }

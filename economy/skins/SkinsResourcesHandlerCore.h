@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "economy/skins/ISkinHandler.h"
 #include "engine/core/Event.h"
@@ -90,8 +90,9 @@ private:
     std::vector<std::string> LoadOwned();
     std::map<std::string, std::vector<SkinProgressInfo>> LoadProgress();
     std::string LoadText(const std::string& key);
-    // False (after reporting an unreadable entry) when there is no JSON to read.
-    bool LoadJson(const std::string& key, nlohmann::json& out);
+    // False when the entry is absent, or (after reporting it) unreadable or not of the shape.
+    bool LoadJson(const std::string& key, nlohmann::json& out, nlohmann::json::value_t shape, const std::string& shapeName,
+                  const std::string& whatApplies);
     void ReportUnreadable(const std::string& key, const std::string& why, const std::string& whatApplies);
     void SaveOwned();
     void SaveProgress();

@@ -1,5 +1,6 @@
 #pragma once
 // What a balance change reports: the balance after it and the balance before it.
+// Passed by value to UpdateBalance listeners; old equals new for a plain refresh.
 namespace Quenlow::ResourcesFramework {
 
 struct CurrencyUpdateData {

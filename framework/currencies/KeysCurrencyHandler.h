@@ -1,5 +1,6 @@
 #pragma once
 // Keys: spent by the chest room. Created on first use.
+// Its balance is the entry "keys_currency" of the currencies' save file.
 #include "framework/currencies/CurrencyHandler.h"
 
 class KeysCurrencyHandler : public Quenlow::ResourcesFramework::CurrencyHandler<KeysCurrencyHandler> {

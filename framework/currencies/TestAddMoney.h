@@ -1,5 +1,6 @@
 #pragma once
 // Demo scenes only: adds 100 main money when it starts.
+// Nothing in the game's own scenes carries it.
 #include "engine/core/Component.h"
 
 namespace Quenlow::ResourcesFramework::Demo {

@@ -3,16 +3,9 @@
 // after each kill the balances read back are exactly those of the last change it had seen
 // return, or those of the one change it had started (which may have reached the disk just
 // before the kill). Each change's effect is checked against the one announced before it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -21,10 +14,9 @@
 
 #include "engine/core/Runtime.h"
 #include "tests/framework/currencies/WriterGame.h"
+#include "tests/support/KilledChild.h"
 #include "tests/support/LogCheck.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace currencytest {
 namespace {
@@ -51,48 +43,9 @@ std::string Text(const Balances& balances) {
 }
 
 // Runs the writer for `runFor`, kills it and returns its complete output lines.
-std::vector<std::string> RunAndKill(const std::string& writer, const std::filesystem::path& dir, unsigned seed,
+std::vector<std::string> WriterLines(const std::string& writer, const std::filesystem::path& dir, unsigned seed,
                                     std::chrono::milliseconds runFor) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe failed";
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    const std::string dirText = dir.string();
-    const std::string seedText = std::to_string(seed);
-    char* argv[] = {const_cast<char*>(writer.c_str()), const_cast<char*>(dirText.c_str()), const_cast<char*>(seedText.c_str()),
-                    nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, writer.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        close(fds[0]);
-        ADD_FAILURE() << "could not start " << writer;
-        return {};
-    }
-    std::string output;
-    char buffer[4096];
-    const auto deadline = std::chrono::steady_clock::now() + runFor;
-    for (bool open = true; open;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd pfd{fds[0], POLLIN, 0};
-        if (poll(&pfd, 1, static_cast<int>(left.count())) <= 0) continue;
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) open = false;
-        else output.append(buffer, static_cast<std::size_t>(n));
-    }
-    kill(pid, SIGKILL);
-    // Lines still in the pipe were written before the kill, so they count.
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer ended on its own, status " << status;
+    const std::string output = testsupport::RunAndKill(writer, {dir.string(), std::to_string(seed)}, runFor);
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
@@ -123,7 +76,7 @@ TEST(CurrencyDurabilityTest, AfterEveryKillTheBalancesAreThoseOfTheLastAcknowled
     for (int round = 0; round < 12 && std::chrono::steady_clock::now() - started < std::chrono::seconds(10); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const auto runFor = std::chrono::milliseconds(std::uniform_int_distribution<int>(30, 400)(random));
-        const std::vector<std::string> lines = RunAndKill(writer, folder.Path(), random(), runFor);
+        const std::vector<std::string> lines = WriterLines(writer, folder.Path(), random(), runFor);
         std::optional<std::pair<std::string, float>> pending;
         for (const std::string& line : lines) {
             std::istringstream words(line);

@@ -1,5 +1,6 @@
 #pragma once
 // Main money (default 50) and currency rewards made as content would make them.
+// Built on the currencies' fixture, so balances can be checked on disk and after restarts.
 #include "framework/rewards/MainCurrencyRewardSO.h"
 #include "tests/framework/currencies/CurrencyFixture.h"
 
