@@ -1,6 +1,7 @@
 #include "framework/loading/CommonStartGameInitializeEntity.h"
 
 #include "engine/core/Runtime.h"
+#include "framework/currencies/MainMoneyHandler.h"
 #include "framework/screens/ScreensManager.h"
 #include "framework/standins/CommonLevelsManager.h"
 #include "framework/states/GameContainer.h"
@@ -23,7 +24,7 @@ engine::Task<> CommonStartGameInitializeEntity::Load() {
     // SessionManager
     if (GameStateManager* states = GameStateManager::Instance()) states->DummyCall();
     if (GameContainer* container = GameContainer::Instance()) container->DummyCall();
-    // MainMoneyHandler
+    Quenlow::ResourcesFramework::Demo::MainMoneyHandler::Instance().DummyCall();
     // ToastManager
     if (ScreensManager* screens = ScreensManager::Instance()) screens->DummyCall();
     // RateManager

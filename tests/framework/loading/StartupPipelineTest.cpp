@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "framework/currencies/MainMoneyHandler.h"
 #include "framework/loading/LoadingGameEntryPoint.h"
 #include "framework/loading/standins/CommonGameLoadingScreen.h"
 #include "framework/managers/GameManager.h"
@@ -197,8 +198,9 @@ TEST_F(StartupPipelineTest, InputComesBackOnWhenTheMainStepsFinishInsideStartLoa
     for (const char* manager : {"GameStateManager", "GameContainer"})
         WriteContent(std::string("Assets/Resources/Prefabs/") + manager + ".prefab",
                      {{"root", {{"name", manager}, {"components", {{{"class", manager}}}}}}});
+    WriteContent("Assets/Configs/CurrencyData_Main.asset", {{"class", "CurrencyDataConfig"}, {"fields", {{"defaultValue", 40}}}});
     LoadingScene(StepList("LoadingSteps", {Step("Only", 1, 20)}));
-    MainScene(StepList("MainSteps", {"Assets/Steps/CommonStart.asset"}));
+    MainScene(StepList("MainSteps", {"Assets/Steps/CommonStart.asset"}), true, {"Assets/Configs/CurrencyData_Main.asset"});
     BuildList();
     Start();
     bool sawInputOff = false;
@@ -211,6 +213,8 @@ TEST_F(StartupPipelineTest, InputComesBackOnWhenTheMainStepsFinishInsideStartLoa
     EXPECT_EQ(runtime.App().targetFrameRate, 60);
     EXPECT_EQ(runtime.App().vSyncCount, 0);
     EXPECT_FALSE(runtime.App().multiTouchEnabled);
+    ASSERT_TRUE(Quenlow::ResourcesFramework::Demo::MainMoneyHandler::HasInstance());
+    EXPECT_EQ(Quenlow::ResourcesFramework::Demo::MainMoneyHandler::Instance().Balance(), 40);
 }
 
 TEST_F(StartupPipelineTest, ASplashThatEndsAtOnceStillStartsTheLoadsItWaitsFor) {

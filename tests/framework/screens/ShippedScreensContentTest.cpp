@@ -5,6 +5,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "tests/framework/screens/ScreensFixture.h"
+#include "tests/support/ShippedContent.h"
 
 namespace screenstest {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 class ShippedScreensContentTest : public ScreensTest {
 protected:
     ScreensManager* MainSceneManager() {
-        std::filesystem::copy(GAME_CONTENT_DIR, contentDir, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        testsupport::CopyShippedContent(GAME_CONTENT_DIR, contentDir);
         InstallContent();
         EXPECT_NE(runtime.Scenes().LoadScene(1), nullptr);
         EXPECT_NE(runtime.Scenes().FindActiveObject("ScreensManager"), nullptr);

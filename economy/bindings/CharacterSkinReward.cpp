@@ -1,0 +1,3 @@
+#include "economy/bindings/CharacterSkinReward.h"
+
+ENGINE_REGISTER(CharacterSkinReward);

@@ -1,0 +1,3 @@
+#include "economy/bindings/WeaponSkinReward.h"
+
+ENGINE_REGISTER(WeaponSkinReward);

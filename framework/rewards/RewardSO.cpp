@@ -1,0 +1,9 @@
+#include "framework/rewards/RewardSO.h"
+
+namespace Quenlow::ResourcesFramework {
+
+void RewardSO::DeclareFields(engine::FieldList<RewardSO>& fields) {
+    fields.Add("_sprite", &RewardSO::_sprite).Add("_uiElement", &RewardSO::_uiElement);
+}
+
+}  // namespace Quenlow::ResourcesFramework

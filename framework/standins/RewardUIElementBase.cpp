@@ -1,0 +1,3 @@
+#include "framework/standins/RewardUIElementBase.h"
+
+ENGINE_REGISTER(RewardUIElementBase);
