@@ -154,15 +154,29 @@ void AdvertisementManager::SetIsAdsDisabled(bool value) {
     OnAdsDisablingChanged.Raise(value);
 }
 
-AdvertisementManager::Callback AdvertisementManager::Once(std::function<void(bool)> done, const char* kind) {
-    return [done = std::move(done), called = std::make_shared<bool>(false), kind](bool success) {
+AdvertisementManager::Callback AdvertisementManager::StartShow(AdType type, const std::string& placement, Callback callback) {
+    AdShowStarted(type, placement);
+    PauseSound();
+    const bool rewarded = type == AdType::Rewarded;
+    return [this, type, placement, rewarded, callback = std::move(callback), called = std::make_shared<bool>(false)](bool success) {
         if (*called) {
-            engine::LogError(std::string("AdvertisementManager: the ad adapter answered one ") + kind +
+            engine::LogError(std::string("AdvertisementManager: the ad adapter answered one ") + (rewarded ? "rewarded video" : "interstitial") +
                              " twice; the second answer is ignored");
             return;
         }
         *called = true;
-        done(success);
+        ResumeSound();
+        AdShowed(type, placement, success,
+                 rewarded ? _currentAdvertisement->IsRewardedVideoClicked() : _currentAdvertisement->IsInterstitialClicked());
+        AddAdLocker(CurrentConfig().TimeBetweenAds());
+        if (rewarded) {
+            TryLoadVideo(false);
+        } else {
+            TryLoadInterstitial(false);
+        }
+        UnblockInput();
+        // An interstitial that was shown is over, whatever came of it.
+        if (callback) callback(rewarded ? success : true);
     };
 }
 
@@ -194,18 +208,7 @@ void AdvertisementManager::ShowVideo(Callback callback, std::string placement) {
         UnblockInput();
         return answer(false);
     }
-    AdShowStarted(AdType::Rewarded, placement);
-    PauseSound();
-    _currentAdvertisement->ShowVideo(Once(
-        [this, callback = std::move(callback), placement](bool success) {
-            ResumeSound();
-            AdShowed(AdType::Rewarded, placement, success, _currentAdvertisement->IsRewardedVideoClicked());
-            AddAdLocker(CurrentConfig().TimeBetweenAds());
-            TryLoadVideo(false);
-            UnblockInput();
-            if (callback) callback(success);
-        },
-        "rewarded video"));
+    _currentAdvertisement->ShowVideo(StartShow(AdType::Rewarded, placement, std::move(callback)));
 }
 
 void AdvertisementManager::ShowInterstitial(std::string placement, Callback callback) {
@@ -223,18 +226,7 @@ void AdvertisementManager::ShowInterstitial(std::string placement, Callback call
         UnblockInput();
         return answer(false);
     }
-    AdShowStarted(AdType::Interstitial, placement);
-    PauseSound();
-    _currentAdvertisement->ShowInterstitial(Once(
-        [this, callback = std::move(callback), placement](bool success) {
-            ResumeSound();
-            AdShowed(AdType::Interstitial, placement, success, _currentAdvertisement->IsInterstitialClicked());
-            AddAdLocker(CurrentConfig().TimeBetweenAds());
-            TryLoadInterstitial(false);
-            UnblockInput();
-            if (callback) callback(true);
-        },
-        "interstitial"));
+    _currentAdvertisement->ShowInterstitial(StartShow(AdType::Interstitial, placement, std::move(callback)));
 }
 
 void AdvertisementManager::AddAdLocker(float time) { _adLockerTimer.Start(time, nullptr); }

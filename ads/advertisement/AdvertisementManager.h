@@ -118,8 +118,9 @@ private:
     AnalyticsParameters AdParameters(AdType type, const std::string& placement, const std::string& result);
     AnalyticsParameters WatchParameters(AdType type, const std::string& placement, const std::string& result);
     void ReportAdLeftOpen();
-    // The adapter's callback, guarded so that a second call cannot finish the request twice.
-    Callback Once(std::function<void(bool)> done, const char* kind);
+    // Reports the start, pauses the sound, and makes the adapter's callback, which finishes the
+    // request once (a second answer is ignored with an error line).
+    Callback StartShow(AdType type, const std::string& placement, Callback callback);
 
     engine::Ref<AdvertisementManagerConfig> _config;
     engine::Ref<AdvertisementSettingsBase> _settings;

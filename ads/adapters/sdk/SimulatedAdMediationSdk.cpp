@@ -70,51 +70,39 @@ bool SimulatedAdMediationSdk::NextLoadFills(KindState& kind) {
     return kind.fill.HasFill && load >= kind.fill.FailedLoadsFirst;
 }
 
-void SimulatedAdMediationSdk::StartLoad(KindState& kind, const std::string& adUnitId,
-                                        void (SimulatedAdMediationSdk::*done)(const std::string&, bool)) {
+void SimulatedAdMediationSdk::StartLoad(KindState& kind, const std::string& adUnitId, LoadDone done) {
     UnitState& unit = kind.units[adUnitId];
     if (unit.isLoading || unit.isLoaded) return;
     unit.isLoading = true;
-    After(kind.fill.LoadSeconds, done, adUnitId, false);
+    After(kind.fill.LoadSeconds, [&kind, done, adUnitId](SimulatedAdMediationSdk& self) { (self.*done)(kind, adUnitId); });
 }
 
-void SimulatedAdMediationSdk::After(float seconds, void (SimulatedAdMediationSdk::*action)(const std::string&, bool),
-                                    std::string adUnitId, bool value) {
+void SimulatedAdMediationSdk::After(float seconds, std::function<void(SimulatedAdMediationSdk&)> action) {
     const std::weak_ptr<SimulatedAdMediationSdk> weak = weak_from_this();
-    DelayManager::Instance()->ExecuteInTimeUnscaled(seconds, [weak, action, adUnitId = std::move(adUnitId), value] {
-        if (const auto self = weak.lock()) ((*self).*action)(adUnitId, value);
+    DelayManager::Instance()->ExecuteInTimeUnscaled(seconds, [weak, action = std::move(action)] {
+        if (const auto self = weak.lock()) action(*self);
     });
 }
 
 void SimulatedAdMediationSdk::LoadRewardedAd(const std::string& adUnitId) {
     Record("LoadRewardedAd " + adUnitId);
-    StartLoad(_rewarded, adUnitId, &SimulatedAdMediationSdk::RewardedLoaded);
+    StartLoad(_rewarded, adUnitId, &SimulatedAdMediationSdk::FullScreenLoaded);
 }
 
 void SimulatedAdMediationSdk::LoadInterstitial(const std::string& adUnitId) {
     Record("LoadInterstitial " + adUnitId);
-    StartLoad(_interstitial, adUnitId, &SimulatedAdMediationSdk::InterstitialLoaded);
+    StartLoad(_interstitial, adUnitId, &SimulatedAdMediationSdk::FullScreenLoaded);
 }
 
-void SimulatedAdMediationSdk::RewardedLoaded(const std::string& adUnitId, bool) {
-    UnitState& unit = _rewarded.units[adUnitId];
+void SimulatedAdMediationSdk::FullScreenLoaded(KindState& kind, const std::string& adUnitId) {
+    const bool rewarded = &kind == &_rewarded;
+    UnitState& unit = kind.units[adUnitId];
     unit.isLoading = false;
-    unit.isLoaded = NextLoadFills(_rewarded);
+    unit.isLoaded = NextLoadFills(kind);
     if (unit.isLoaded) {
-        OnRewardedAdLoaded.Raise(adUnitId);
+        (rewarded ? OnRewardedAdLoaded : OnInterstitialLoaded).Raise(adUnitId);
     } else {
-        OnRewardedAdLoadFailed.Raise(adUnitId);
-    }
-}
-
-void SimulatedAdMediationSdk::InterstitialLoaded(const std::string& adUnitId, bool) {
-    UnitState& unit = _interstitial.units[adUnitId];
-    unit.isLoading = false;
-    unit.isLoaded = NextLoadFills(_interstitial);
-    if (unit.isLoaded) {
-        OnInterstitialLoaded.Raise(adUnitId);
-    } else {
-        OnInterstitialLoadFailed.Raise(adUnitId);
+        (rewarded ? OnRewardedAdLoadFailed : OnInterstitialLoadFailed).Raise(adUnitId);
     }
 }
 
@@ -154,13 +142,13 @@ void SimulatedAdMediationSdk::Show(AdKind adKind, const std::string& adUnitId) {
     if (kind.fill.ShowSeconds <= 0 || !_shownAd) return;
     const std::weak_ptr<SimulatedAdMediationSdk> weak = weak_from_this();
     _autoClose = DelayManager::Instance()->ExecuteInTimeUnscaled(kind.fill.ShowSeconds, [weak, adUnitId] {
-        if (const auto self = weak.lock()) self->AutoClose(adUnitId, true);
+        if (const auto self = weak.lock()) self->AutoClose(adUnitId);
     });
 }
 
-void SimulatedAdMediationSdk::AutoClose(const std::string& adUnitId, bool watchedToEnd) {
+void SimulatedAdMediationSdk::AutoClose(const std::string& adUnitId) {
     _autoClose = {};
-    if (_shownAd && _shownAd->AdUnitId == adUnitId) CloseShownAd(watchedToEnd);
+    if (_shownAd && _shownAd->AdUnitId == adUnitId) CloseShownAd(true);
 }
 
 void SimulatedAdMediationSdk::CloseShownAd(bool watchedToEnd) {
@@ -184,17 +172,18 @@ void SimulatedAdMediationSdk::CreateBanner(const std::string& adUnitId, AdBanner
     StartLoad(_banner, adUnitId, &SimulatedAdMediationSdk::BannerLoaded);
 }
 
-void SimulatedAdMediationSdk::BannerLoaded(const std::string& adUnitId, bool) {
-    UnitState& unit = _banner.units[adUnitId];
+void SimulatedAdMediationSdk::BannerLoaded(KindState& kind, const std::string& adUnitId) {
+    UnitState& unit = kind.units[adUnitId];
     unit.isLoading = false;
-    if (NextLoadFills(_banner)) {
+    if (NextLoadFills(kind)) {
         unit.isLoaded = true;
         OnBannerLoaded.Raise(adUnitId);
         return;
     }
     OnBannerLoadFailed.Raise(adUnitId);
-    _banner.units[adUnitId].isLoading = true;
-    After(std::max(_banner.fill.LoadSeconds, MinBannerRetrySeconds), &SimulatedAdMediationSdk::BannerLoaded, adUnitId, false);
+    unit.isLoading = true;
+    After(std::max(kind.fill.LoadSeconds, MinBannerRetrySeconds),
+          [&kind, adUnitId](SimulatedAdMediationSdk& self) { self.BannerLoaded(kind, adUnitId); });
 }
 
 void SimulatedAdMediationSdk::SetBannerBackgroundColor(const std::string& adUnitId, const engine::Color&) {

@@ -7,6 +7,7 @@
 // Waits are real-time routines on DelayManager holding a weak handle, so a network dropped
 // mid-wait is simply never heard from again. Every request is written to Calls() (the SDK key
 // only as "SetSdkKey"). Main thread only.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,17 +73,19 @@ private:
         int loadsDone = 0;
     };
 
+    using LoadDone = void (SimulatedAdMediationSdk::*)(KindState&, const std::string&);
+
     static bool IsReady(const KindState& kind, const std::string& adUnitId);
     void Record(std::string call) { _calls.Add(std::move(call)); }
-    // Starts a load of the unit unless one runs or an ad is loaded; `done` gets whether it filled.
-    void StartLoad(KindState& kind, const std::string& adUnitId, void (SimulatedAdMediationSdk::*done)(const std::string&, bool));
+    // Starts a load of the unit unless one runs or an ad is loaded; `done` runs when it ends.
+    void StartLoad(KindState& kind, const std::string& adUnitId, LoadDone done);
     bool NextLoadFills(KindState& kind);
-    void RewardedLoaded(const std::string& adUnitId, bool filled);
-    void InterstitialLoaded(const std::string& adUnitId, bool filled);
-    void BannerLoaded(const std::string& adUnitId, bool filled);
+    void FullScreenLoaded(KindState& kind, const std::string& adUnitId);
+    void BannerLoaded(KindState& kind, const std::string& adUnitId);
     void Show(AdKind adKind, const std::string& adUnitId);
-    void After(float seconds, void (SimulatedAdMediationSdk::*action)(const std::string&, bool), std::string adUnitId, bool value);
-    void AutoClose(const std::string& adUnitId, bool watchedToEnd);
+    // Real seconds later, unless this network is gone by then.
+    void After(float seconds, std::function<void(SimulatedAdMediationSdk&)> action);
+    void AutoClose(const std::string& adUnitId);
     AdRevenuePaid Revenue(const KindState& kind, const std::string& adUnitId) const;
 
     float _initializeSeconds;

@@ -1,7 +1,6 @@
 #include "tests/ads/support/AdsFixture.h"
 
 #include "ads/sdk/SdkBinding.h"
-#include "engine/content/ObjectFields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/loading/DummyGameInitializeEntity.h"
 #include "framework/loading/GameInitializeSettings.h"
+#include "tests/support/ConfigureFields.h"
 
 namespace adstest {
 
@@ -17,12 +17,6 @@ ENGINE_REGISTER(RecordingBlocker);
 namespace {
 struct JournalService {
     std::vector<std::string> lines;
-};
-
-class HandlesOnly final : public engine::ReadContext {
-public:
-    engine::Object* ResolveLocal(const std::string&) override { return nullptr; }
-    engine::Object* ResolveGuid(const std::string&) override { return nullptr; }
 };
 }  // namespace
 
@@ -75,12 +69,7 @@ nlohmann::json AdsFixture::Handle(const engine::Object* object) {
     return {{"handle", {id.index, id.generation}}};
 }
 
-void AdsFixture::Configure(engine::Object& object, const nlohmann::json& fields) {
-    HandlesOnly context;
-    context.file = "test fields";
-    engine::ReadObjectFields(object, fields, context);
-    EXPECT_EQ(context.ErrorCount(), 0);
-}
+void AdsFixture::Configure(engine::Object& object, const nlohmann::json& fields) { testsupport::ConfigureFields(object, fields); }
 
 GameManager* AdsFixture::MakeGameManager(const std::vector<engine::Asset*>& configs) {
     auto* step = NewAsset<GameLoading::DummyGameInitializeEntity>("Only step");
