@@ -146,5 +146,15 @@ TEST_F(SimulatedAdMediationSdkTest, TheSameSettingsAndRequestsPlayTheSameCalls) 
     EXPECT_FALSE(runs[0].empty());
 }
 
+TEST_F(SimulatedAdMediationSdkTest, OnlyDebugBuildsFallBackToTheSimulatedNetwork) {
+    const std::shared_ptr<IAdMediationSdk> standIn = SdkBinding<IAdMediationSdk>::Current();
+#ifdef NDEBUG
+    EXPECT_EQ(standIn, nullptr) << "a player build never shows a simulated ad";
+#else
+    EXPECT_NE(std::dynamic_pointer_cast<SimulatedAdMediationSdk>(standIn), nullptr);
+    ExpectErrors(1, "Can't find resource of SimulatedAdNetworkSettings");
+#endif
+}
+
 }  // namespace
 }  // namespace adstest
