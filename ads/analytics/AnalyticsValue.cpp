@@ -32,31 +32,36 @@ void AnalyticsValue::AppendJson(std::string& out) const {
 void AppendJsonString(std::string& out, std::string_view text) {
     static constexpr char Hex[] = "0123456789abcdef";
     out += '"';
+    // Plain runs go in whole: byte by byte this was a fifth of a three-file send.
+    std::size_t run = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
+            ++pos;
+            continue;
+        }
+        out.append(text.data() + run, pos - run);
         if (byte >= 0x80) {
             // Whole code points, re-encoded, so a malformed sequence becomes U+FFFD rather than
             // a file no JSON reader accepts.
             engine::AppendUtf8(out, engine::NextCodePoint(text, pos));
-            continue;
-        }
-        ++pos;
-        switch (byte) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (byte < 0x20) {
+        } else {
+            ++pos;
+            switch (byte) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default:
                     out += "\\u00";
                     out += Hex[byte >> 4];
                     out += Hex[byte & 0xF];
-                } else {
-                    out += static_cast<char>(byte);
-                }
+            }
         }
+        run = pos;
     }
+    out.append(text.data() + run, pos - run);
     out += '"';
 }

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -34,28 +33,19 @@ void JsonLinesFile::Append(std::string_view line) {
             return;
         }
     }
-    char newline = '\n';
-    iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {&newline, 1}};
-    std::size_t total = line.size() + 1;
-    int first = 0;
+    // One write(2) of the line and its break: writev of the two pieces measured slower.
+    _buffer.assign(line);
+    _buffer += '\n';
+    std::size_t done = 0;
     // A short write (a full disk, a signal) continues where it stopped, so a line is never
     // left cut while the file can still take bytes.
-    while (total > 0) {
-        const ssize_t written = writev(_fd, parts + first, 2 - first);
+    while (done < _buffer.size()) {
+        const ssize_t written = write(_fd, _buffer.data() + done, _buffer.size() - done);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
             Report("written", written < 0 ? errno : ENOSPC);
             return;
         }
-        auto done = static_cast<std::size_t>(written);
-        total -= done;
-        while (first < 2 && done >= parts[first].iov_len) {
-            done -= parts[first].iov_len;
-            ++first;
-        }
-        if (first < 2) {
-            parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + done;
-            parts[first].iov_len -= done;
-        }
+        done += static_cast<std::size_t>(written);
     }
 }

@@ -24,6 +24,7 @@ private:
     void Report(const std::string& what, int error);
 
     std::filesystem::path _path;
+    std::string _buffer;
     int _fd = -1;
     bool _openTried = false;
     bool _reported = false;
