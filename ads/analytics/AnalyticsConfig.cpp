@@ -1,0 +1,7 @@
+#include "ads/analytics/AnalyticsConfig.h"
+
+ENGINE_REGISTER(AnalyticsConfig);
+
+void AnalyticsConfig::DeclareFields(engine::FieldList<AnalyticsConfig>& fields) {
+    fields.Add("AvailableAnalytics", &AnalyticsConfig::AvailableAnalytics).Add("EditorSettings", &AnalyticsConfig::EditorSettings);
+}

@@ -1,0 +1,7 @@
+#include "ads/analytics/adapters/AppmetricaAnalyticsConfig.h"
+
+ENGINE_REGISTER(AppmetricaAnalyticsConfig);
+
+void AppmetricaAnalyticsConfig::DeclareFields(engine::FieldList<AppmetricaAnalyticsConfig>& fields) {
+    fields.Add("_apiKey", &AppmetricaAnalyticsConfig::_apiKey);
+}

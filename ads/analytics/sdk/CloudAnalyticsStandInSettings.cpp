@@ -1,0 +1,9 @@
+#include "ads/analytics/sdk/CloudAnalyticsStandInSettings.h"
+
+ENGINE_REGISTER(CloudAnalyticsStandInSettings);
+
+void CloudAnalyticsStandInSettings::DeclareFields(engine::FieldList<CloudAnalyticsStandInSettings>& fields) {
+    fields.Add("DependencyStatus", &CloudAnalyticsStandInSettings::DependencyStatus)
+        .Add("CheckSeconds", &CloudAnalyticsStandInSettings::CheckSeconds)
+        .Add("CompleteOnWorkerThread", &CloudAnalyticsStandInSettings::CompleteOnWorkerThread);
+}

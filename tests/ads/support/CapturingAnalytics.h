@@ -1,0 +1,54 @@
+#pragma once
+// An analytics adapter for tests that keeps every send it gets, in order, in a list shared by
+// all capturing adapters of the runtime, each send tagged with the adapter's type.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/analytics/AnalyticsSettingsBase.h"
+
+namespace adstest {
+
+struct CapturedSend {
+    AnalyticsType adapter = AnalyticsType::None;
+    // "event", "revenue" or "flush"
+    std::string kind;
+    std::string name;
+    std::optional<AnalyticsParameters> parameters;
+    std::optional<AnalyticsAdRevenueInfo> revenue;
+
+    // A parameter's text, "" when absent.
+    std::string Text(const std::string& key) const;
+};
+
+std::vector<CapturedSend>& Captured();
+// "name result" for every captured event (the "result" parameter when there is one).
+std::vector<std::string> TakeEvents();
+
+class CapturingAnalytics : public IAnalyticsImplementation {
+public:
+    explicit CapturingAnalytics(AnalyticsType type) : _type(type) {}
+    AnalyticsType Type() const override { return _type; }
+    void Initialize() override { ++initializeCount; }
+    void SendEvent(const std::string& eventName) override;
+    void SendEvent(const std::string& eventName, const AnalyticsParameters& dictionary) override;
+    void ForceSendAll() override;
+    void SendAdRevenue(const AnalyticsAdRevenueInfo& info) override;
+
+    int initializeCount = 0;
+
+private:
+    AnalyticsType _type;
+};
+
+class CapturingAnalyticsSettings : public AnalyticsSettingsBase {
+    ENGINE_CLASS_IN("AdsTest", CapturingAnalyticsSettings, AnalyticsSettingsBase)
+
+public:
+    AnalyticsType Type = AnalyticsType::Appmetrica;
+
+protected:
+    std::shared_ptr<IAnalyticsImplementation> NewImplementation() override { return std::make_shared<CapturingAnalytics>(Type); }
+};
+
+}  // namespace adstest
