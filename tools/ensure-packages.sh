@@ -6,7 +6,8 @@
 set -euo pipefail
 
 runtime_packages=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libbullet-dev)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+# clang with its runtimes (libFuzzer, the sanitizers) builds the fuzz targets of fuzz/.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 
 case "${1:-}" in
   play) wanted=("${runtime_packages[@]}") ;;
