@@ -14,6 +14,7 @@
 #include "ads/standins/ToastManager.h"
 #include "framework/managers/GameManager.h"
 #include "tests/support/RuntimeFixture.h"
+#include "tests/support/ShippedContent.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ namespace {
 class ShippedAdsContentTest : public RuntimeFixture {
 protected:
     void OpenMainScene() {
-        std::filesystem::copy(GAME_CONTENT_DIR, contentDir,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        testsupport::CopyShippedContent(GAME_CONTENT_DIR, contentDir);
         InstallContent();
         ASSERT_NE(runtime.Scenes().LoadScene(1), nullptr);
         Frames(20);
