@@ -373,41 +373,29 @@ TEST_F(SaveStoreTest, AnEmptyFileIsAnEmptyDatabaseNotDamage) {
     EXPECT_FALSE(std::filesystem::exists(AsidePath(1)));
 }
 
-TEST_F(SaveStoreTest, AFileThatCannotBeOpenedIsLeftAloneAndValuesLiveForTheRun) {
+TEST_F(SaveStoreTest, AFileThatCannotBeOpenedIsLeftAloneAndItsWritesWaitUntilItCanBe) {
     std::filesystem::create_directory(DefaultPath());
     SaveStore store(Dir());
-    store.Save("k", 5);
-    store.Save("k", 6);
+    EXPECT_FALSE(store.Save("k", 5));
+    EXPECT_FALSE(store.Save("gone", 1));
+    EXPECT_FALSE(store.DeleteKey("gone"));
+    EXPECT_FALSE(store.Save("k", 6));
     EXPECT_EQ(store.Load("k", 0), 6);
     ExpectErrors(1, "Save file 'SaveFile.es3' cannot be opened");
-    store.DeleteFile();
+    EXPECT_FALSE(store.DeleteFile());
     ExpectErrors(1, "could not delete 'SaveFile.es3' (it is a folder)");
     EXPECT_TRUE(std::filesystem::is_directory(DefaultPath()));
     EXPECT_FALSE(std::filesystem::exists(AsidePath(1)));
-}
 
-TEST_F(SaveStoreTest, AFailingWriteLogsOnceAndKeepsTheValueForTheRun) {
-    SaveStore store(Dir());
-    store.Save("CURRENCY_MAIN", 10.0f, CurrenciesFile);
-    store.SetReadOnlyForTest(true, CurrenciesFile);
-    store.Save("CURRENCY_MAIN", 20.0f, CurrenciesFile);
-    store.Save("keys_currency", 2.0f, CurrenciesFile);
-    store.DeleteKey("CURRENCY_MAIN", CurrenciesFile);
-    store.Save("CURRENCY_MAIN", 30.0f, CurrenciesFile);
-    ExpectErrors(1, "Save file '" + CurrenciesFile + "': could not write 'CURRENCY_MAIN'");
-    EXPECT_EQ(store.Load("CURRENCY_MAIN", 0.0f, CurrenciesFile), 30.0f);
-    EXPECT_EQ(store.Load("keys_currency", 0.0f, CurrenciesFile), 2.0f);
-
-    // Once writes work again a new failure is reported afresh.
-    store.SetReadOnlyForTest(false, CurrenciesFile);
-    store.Save("keys_currency", 3.0f, CurrenciesFile);
-    store.SetReadOnlyForTest(true, CurrenciesFile);
-    store.Save("keys_currency", 4.0f, CurrenciesFile);
-    ExpectErrors(1, "could not write 'keys_currency'");
-
+    // Deleting the file dropped what was pending; what follows waits for the folder to go.
+    EXPECT_FALSE(store.Save("k", 7));
+    EXPECT_FALSE(store.RetryPending());
+    std::filesystem::remove(DefaultPath());
+    EXPECT_TRUE(store.Save("other", 1));
+    ExpectLog(LogLevel::Info, 1, "Save file 'SaveFile.es3': 2 pending entries are written at last");
     SaveStore restarted(Dir());
-    EXPECT_EQ(restarted.Load("CURRENCY_MAIN", 0.0f, CurrenciesFile), 10.0f);
-    EXPECT_EQ(restarted.Load("keys_currency", 0.0f, CurrenciesFile), 3.0f);
+    EXPECT_EQ(restarted.Load("k", 0), 7);
+    EXPECT_EQ(restarted.Load("other", 0), 1);
 }
 
 TEST_F(SaveStoreTest, DeleteFileRemovesTheDatabaseAndLaterLoadsSeeDefaults) {
