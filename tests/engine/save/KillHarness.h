@@ -1,0 +1,87 @@
+#pragma once
+// Runs a writer process, kills it with SIGKILL at a chosen moment and reads what it had
+// acknowledged: the lines it appended (and synced) to a file of its own before going on.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace engine::savetest {
+
+struct WriterEnd {
+    bool killed = false;  // by our SIGKILL, or by its own
+    int exitCode = -1;    // when it ended by itself
+};
+
+// Starts `argv` (argv[0] is the program), kills it after `runFor` unless it ended before.
+inline WriterEnd RunAndKill(const std::vector<std::string>& argv, std::chrono::microseconds runFor) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
+        ADD_FAILURE() << "could not start " << argv[0];
+        return {};
+    }
+    const auto deadline = std::chrono::steady_clock::now() + runFor;
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    WriterEnd end;
+    end.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
+    return end;
+}
+
+// Where the writer's acknowledgements go: a memory file system when there is one, where a sync
+// costs microseconds rather than the milliseconds of a disk, so the writer spends its time
+// saving. Removed with its files.
+class AcknowledgementFolder {
+public:
+    explicit AcknowledgementFolder(const std::filesystem::path& fallback) {
+        std::error_code ec;
+        const bool memory = std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0;
+        std::string pattern = ((memory ? std::filesystem::path("/dev/shm") : fallback) / "save-acknowledged-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
+    }
+    ~AcknowledgementFolder() {
+        std::error_code ec;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+    }
+    AcknowledgementFolder(const AcknowledgementFolder&) = delete;
+    AcknowledgementFolder& operator=(const AcknowledgementFolder&) = delete;
+    std::filesystem::path File(const std::string& name) const { return _path / name; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// The complete lines of the file; a line cut short by the kill has no end of line and is left out.
+inline std::vector<std::string> AcknowledgedLines(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+}  // namespace engine::savetest
