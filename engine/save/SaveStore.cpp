@@ -243,6 +243,10 @@ bool SaveStore::CommitThroughJournal(const std::set<SaveFile*>& files) {
                 const SaveFile::Change change = file->ChangeOf(key);
                 rows.push_back(SaveFile::Change{keys[next++], change.entry != nullptr ? change.entry : &deleted});
             }
+            // The new rows hold all that the file still lacks, so they replace its older rows in
+            // the same commit: a file that keeps refusing writes does not grow the journal.
+            if (const auto it = _journalKeys.find(file); it != _journalKeys.end() && file->HasPending())
+                for (const std::string& key : it->second) rows.push_back(SaveFile::Change{key, nullptr});
         }
         std::string reason;
         if (!WriteJournal(std::move(rows), reason)) {
@@ -266,9 +270,11 @@ bool SaveStore::CommitThroughJournal(const std::set<SaveFile*>& files) {
         }
         next = 0;
         for (SaveFile* file : files) {
-            std::vector<std::string>& fileKeys = _journalKeys[file];
-            for (std::size_t i = 0; i < file->_pending.size(); ++i) fileKeys.push_back(std::move(keys[next++]));
             _linked.erase(file);
+            if (!file->HasPending()) continue;
+            std::vector<std::string>& fileKeys = _journalKeys[file];
+            fileKeys.clear();
+            for (std::size_t i = 0; i < file->_pending.size(); ++i) fileKeys.push_back(std::move(keys[next++]));
         }
         SaveFile::CommitStep("journal written");
     }

@@ -209,17 +209,21 @@ TEST_F(SaveStoreTransactionTest, APartThatItsFileRefusesIsFinishedFromTheJournal
     ExpectBought(store, 60.0f, json::array({"ninja"}));
     EXPECT_TRUE(store.HasPending());
     EXPECT_EQ(JournalRows(Dir()), 1) << "only the refused part stays";
+    // Until the file takes them, its writes are safe in the journal, which keeps one row a key.
+    for (int count = 1; count <= 3; ++count) EXPECT_TRUE(store.Save("battles_count", count));
+    EXPECT_EQ(JournalRows(Dir()), 2);
     {
         // A restart finishes the commit from the journal.
         SaveStore restarted(Dir());
         ExpectBought(restarted, 60.0f, json::array({"ninja"}));
-        ExpectLog(LogLevel::Info, 1, "Save store: writing 1 entry of a commit over several files that was cut short");
+        EXPECT_EQ(restarted.Load("battles_count", 0), 3);
+        ExpectLog(LogLevel::Info, 1, "Save store: writing 2 entries of a commit over several files that was cut short");
         EXPECT_FALSE(restarted.HasPending());
         EXPECT_EQ(JournalRows(Dir()), 0);
     }
     store.SetReadOnlyForTest(false);
     EXPECT_TRUE(store.RetryPending());
-    ExpectLog(LogLevel::Info, 1, "Save file 'SaveFile.es3': 1 pending entry is written at last");
+    ExpectLog(LogLevel::Info, 1, "Save file 'SaveFile.es3': 2 pending entries are written at last");
     ExpectBought(SaveStore(Dir()), 60.0f, json::array({"ninja"}));
 }
 
