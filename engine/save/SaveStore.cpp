@@ -302,6 +302,16 @@ void SaveStore::ApplyJournal(const std::vector<SaveFile*>& files) {
     SaveFile::CommitStep("journal cleared");
 }
 
+void SaveStore::FinishJournal() {
+    std::vector<SaveFile*> bound;
+    for (const auto& [file, keys] : _journalKeys) bound.push_back(file);
+    ApplyJournal(bound);
+    if (!_staleJournalKeys.empty()) {
+        std::string reason;
+        WriteJournal({}, reason);
+    }
+}
+
 bool SaveStore::WriteJournal(std::vector<SaveFile::Change> changes, std::string& reason) {
     for (const std::string& key : _staleJournalKeys) changes.push_back(SaveFile::Change{key, nullptr});
     if (changes.empty()) return true;
@@ -313,13 +323,7 @@ bool SaveStore::WriteJournal(std::vector<SaveFile::Change> changes, std::string&
 bool SaveStore::RetryPending() {
     if (_transaction) return false;
     if (!_linked.empty()) Commit(_linked);
-    std::vector<SaveFile*> bound;
-    for (const auto& [file, keys] : _journalKeys) bound.push_back(file);
-    ApplyJournal(bound);
-    if (!_staleJournalKeys.empty()) {
-        std::string reason;
-        WriteJournal({}, reason);
-    }
+    FinishJournal();
     for (const auto& [name, file] : _files)
         if (file->HasPending() && !NeedsJournal(*file)) file->FlushPending();
     return !HasPending();
@@ -357,13 +361,7 @@ void SaveStore::ReplayJournal() {
     if (!rows.empty())
         LogInfo("Save store: writing " + std::to_string(rows.size()) + (rows.size() == 1 ? " entry" : " entries") +
                 " of a commit over several files that was cut short");
-    std::vector<SaveFile*> bound;
-    for (const auto& [file, keys] : _journalKeys) bound.push_back(file);
-    ApplyJournal(bound);
-    if (!_staleJournalKeys.empty()) {
-        std::string reason;
-        WriteJournal({}, reason);
-    }
+    FinishJournal();
     // The rows live on in _journalKeys and in the files' copies.
     _journal._cache.clear();
 }

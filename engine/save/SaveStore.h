@@ -134,6 +134,8 @@ private:
     // Writes each file's pending entries into it, then drops the rows of the files that took
     // them from the journal, in one commit.
     void ApplyJournal(const std::vector<SaveFile*>& files);
+    // Applies what every file still lacks and drops the rows left by deleted files.
+    void FinishJournal();
     bool NeedsJournal(const SaveFile& file) const;
     void RollBack(std::size_t mark);
     void ReplayJournal();

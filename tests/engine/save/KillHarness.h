@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <random>
 #include <vector>
 
 extern char** environ;
@@ -50,28 +51,14 @@ inline WriterEnd RunAndKill(const std::vector<std::string>& argv, std::chrono::m
     return end;
 }
 
-// Where the writer's acknowledgements go: a memory file system when there is one, where a sync
+// Where the writers' acknowledgements go: a memory file system when there is one, where a sync
 // costs microseconds rather than the milliseconds of a disk, so the writer spends its time
-// saving. Removed with its files.
-class AcknowledgementFolder {
-public:
-    explicit AcknowledgementFolder(const std::filesystem::path& fallback) {
-        std::error_code ec;
-        const bool memory = std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0;
-        std::string pattern = ((memory ? std::filesystem::path("/dev/shm") : fallback) / "save-acknowledged-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~AcknowledgementFolder() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    AcknowledgementFolder(const AcknowledgementFolder&) = delete;
-    AcknowledgementFolder& operator=(const AcknowledgementFolder&) = delete;
-    std::filesystem::path File(const std::string& name) const { return _path / name; }
-
-private:
-    std::filesystem::path _path;
-};
+// saving.
+inline std::filesystem::path FastSyncFolder() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
 
 // The complete lines of the file; a line cut short by the kill has no end of line and is left out.
 inline std::vector<std::string> AcknowledgedLines(const std::filesystem::path& path) {
@@ -82,6 +69,25 @@ inline std::vector<std::string> AcknowledgedLines(const std::filesystem::path& p
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(text.substr(start, end - start));
     return lines;
+}
+
+// One run of a writer that acknowledges its operations by their numbers, one a line, into
+// `acknowledgements` (named in `argv`): killed after a random 2 to 25 ms, it answers how many
+// operations were acknowledged, or -1 (with a test failure) when the run went wrong.
+inline int KillAtRandom(const std::vector<std::string>& argv, const std::filesystem::path& acknowledgements, std::mt19937& random) {
+    const WriterEnd end = RunAndKill(argv, std::chrono::microseconds(std::uniform_int_distribution<int>(2'000, 25'000)(random)));
+    if (!end.killed) {
+        ADD_FAILURE() << "the writer ended by itself with code " << end.exitCode;
+        return -1;
+    }
+    const std::vector<std::string> lines = AcknowledgedLines(acknowledgements);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != std::to_string(i)) {
+            ADD_FAILURE() << "acknowledgement " << i << " reads '" << lines[i] << "'";
+            return -1;
+        }
+    }
+    return static_cast<int>(lines.size());
 }
 
 }  // namespace engine::savetest

@@ -41,12 +41,14 @@ protected:
     }
 
     std::filesystem::path Data() const { return Dir() / "data"; }
-    savetest::AcknowledgementFolder _acknowledgements{Dir()};
+    TempDir _acknowledgements{"save-acknowledged", savetest::FastSyncFolder()};
 
     void ExpectSoundFiles() {
-        for (const std::string name : {std::string(SaveStore::DefaultFileName), savetest::SecondFile,
-                                       std::string(PreferencesStore::FileName), std::string(SaveStore::TransactionsFileName)}) {
-            if (std::filesystem::exists(Data() / name)) EXPECT_EQ(savetest::IntegrityCheck(Data() / name), "ok") << name;
+        for (const std::string& name : {std::string(SaveStore::DefaultFileName), savetest::SecondFile,
+                                        std::string(PreferencesStore::FileName), std::string(SaveStore::TransactionsFileName)}) {
+            if (std::filesystem::exists(Data() / name)) {
+                EXPECT_EQ(savetest::IntegrityCheck(Data() / name), "ok") << name;
+            }
         }
     }
 
@@ -71,21 +73,15 @@ TEST_F(SaveStoreDurabilityTest, EveryAcknowledgedWriteSurvivesHundredsOfKills) {
     int finishedCommits = 0;
     for (; kills < Kills && std::chrono::steady_clock::now() < budget; ++kills) {
         const std::uint64_t seed = 1000 + static_cast<std::uint64_t>(kills);
-        const std::filesystem::path acknowledgements = _acknowledgements.File("run-" + std::to_string(kills));
-        const auto runFor = std::chrono::microseconds(std::uniform_int_distribution<int>(2'000, 25'000)(random));
-        const savetest::WriterEnd end = savetest::RunAndKill(
-            {WriterPath(), Data().string(), acknowledgements.string(), "random", std::to_string(seed)}, runFor);
-        ASSERT_TRUE(end.killed) << "the writer ended by itself with code " << end.exitCode;
-
-        const std::vector<std::string> lines = savetest::AcknowledgedLines(acknowledgements);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            ASSERT_EQ(lines[i], std::to_string(i)) << "run " << kills;
-            savetest::Apply(savetest::PlanOperation(seed, static_cast<int>(i)), model);
-        }
-        acknowledged += static_cast<int>(lines.size());
+        const std::filesystem::path acknowledgements = _acknowledgements.Path() / ("run-" + std::to_string(kills));
+        const int done = savetest::KillAtRandom({WriterPath(), Data().string(), acknowledgements.string(), "random", std::to_string(seed)},
+                                                acknowledgements, random);
+        ASSERT_GE(done, 0) << "run " << kills;
+        for (int i = 0; i < done; ++i) savetest::Apply(savetest::PlanOperation(seed, i), model);
+        acknowledged += done;
 
         // The operation in flight at the kill: all of its steps landed, or none.
-        const Operation inFlight = savetest::PlanOperation(seed, static_cast<int>(lines.size()));
+        const Operation inFlight = savetest::PlanOperation(seed, done);
         Model landed = model;
         savetest::Apply(inFlight, landed);
         SaveStore store(Data());
@@ -137,7 +133,7 @@ TEST_P(SaveStoreKilledTransactionTest, IsOnDiskWholeOrNotAtAllWhereverItIsKilled
     for (int killAt = 0; !finished && killAt < 40; ++killAt) {
         SCOPED_TRACE("killed at step " + std::to_string(killAt));
         std::filesystem::remove_all(Data());
-        const std::filesystem::path acknowledgements = _acknowledgements.File("steps-" + std::to_string(killAt));
+        const std::filesystem::path acknowledgements = _acknowledgements.Path() / ("steps-" + std::to_string(killAt));
         const savetest::WriterEnd end = savetest::RunAndKill({WriterPath(), Data().string(), acknowledgements.string(), "kill-at",
                                                               std::to_string(killAt), GetParam().twoFiles ? "two-files" : "one-file"},
                                                              20s);

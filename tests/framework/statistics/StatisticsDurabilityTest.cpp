@@ -62,7 +62,7 @@ TEST(StatisticsDurabilityTest, EveryAcknowledgedRecordSurvivesAKill) {
     if (WriterPath().empty()) GTEST_SKIP() << "STATISTICS_WRITER_CHILD_PATH is not defined for this build";
     TempDir folder("statistics-durability");
     const std::filesystem::path data = folder.Path() / "data";
-    engine::savetest::AcknowledgementFolder acknowledgements(folder.Path());
+    const TempDir acknowledgements("statistics-acknowledged", engine::savetest::FastSyncFolder());
     constexpr int Kills = 120;
     const auto budget = std::chrono::steady_clock::now() + 5s;
     std::mt19937 random(77);
@@ -71,20 +71,14 @@ TEST(StatisticsDurabilityTest, EveryAcknowledgedRecordSurvivesAKill) {
     int acknowledged = 0;
     for (; kills < Kills && std::chrono::steady_clock::now() < budget; ++kills) {
         const std::uint64_t seed = 500 + static_cast<std::uint64_t>(kills);
-        const std::filesystem::path file = acknowledgements.File("run-" + std::to_string(kills));
-        const auto runFor = std::chrono::microseconds(std::uniform_int_distribution<int>(2'000, 25'000)(random));
-        const engine::savetest::WriterEnd end =
-            engine::savetest::RunAndKill({WriterPath(), data.string(), file.string(), std::to_string(seed)}, runFor);
-        ASSERT_TRUE(end.killed) << "the writer ended by itself with code " << end.exitCode;
-
-        const std::vector<std::string> lines = engine::savetest::AcknowledgedLines(file);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            ASSERT_EQ(lines[i], std::to_string(i)) << "run " << kills;
-            statisticstest::Apply(statisticstest::PlanOperation(seed, static_cast<int>(i)), model);
-        }
-        acknowledged += static_cast<int>(lines.size());
+        const std::filesystem::path file = acknowledgements.Path() / ("run-" + std::to_string(kills));
+        const int done =
+            engine::savetest::KillAtRandom({WriterPath(), data.string(), file.string(), std::to_string(seed)}, file, random);
+        ASSERT_GE(done, 0) << "run " << kills;
+        for (int i = 0; i < done; ++i) statisticstest::Apply(statisticstest::PlanOperation(seed, i), model);
+        acknowledged += done;
         statisticstest::Model landed = model;
-        statisticstest::Apply(statisticstest::PlanOperation(seed, static_cast<int>(lines.size())), landed);
+        statisticstest::Apply(statisticstest::PlanOperation(seed, done), landed);
 
         std::vector<std::string> errors;
         const Seen seen = Restart(data, errors);
