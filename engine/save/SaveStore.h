@@ -26,7 +26,9 @@
 namespace engine {
 
 enum class TransactionResult {
-    Committed,   // every write of the body is on disk, all in one commit
+    Committed,   // every write of the body is on disk, all in one commit (across files the
+                 // commit lands in the transactions file first: a file that refuses its part
+                 // then gets it from there later, at the latest at the next start)
     Pending,     // the commit failed: loads answer the new values, which stay pending together and
                  // reach the disk as one commit when a later write or RetryPending() succeeds
     RolledBack,  // the body answered false or one of its writes was refused: nothing changed

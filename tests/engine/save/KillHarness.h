@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <random>
 #include <string>
 #include <thread>
-#include <random>
 #include <vector>
 
 extern char** environ;
@@ -26,8 +26,13 @@ struct WriterEnd {
     int exitCode = -1;    // when it ended by itself
 };
 
-// Starts `argv` (argv[0] is the program), kills it after `runFor` unless it ended before.
-inline WriterEnd RunAndKill(const std::vector<std::string>& argv, std::chrono::microseconds runFor) {
+inline std::vector<std::string> AcknowledgedLines(const std::filesystem::path& path);
+
+// Starts `argv` (argv[0] is the program) and kills it `runFor` later, unless it ended before.
+// With `ready`, the time counts from the first line the writer acknowledges there: starting
+// takes a sanitizer build far longer than a normal one.
+inline WriterEnd RunAndKill(const std::vector<std::string>& argv, std::chrono::microseconds runFor,
+                            const std::filesystem::path& ready = {}) {
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -36,10 +41,16 @@ inline WriterEnd RunAndKill(const std::vector<std::string>& argv, std::chrono::m
         ADD_FAILURE() << "could not start " << argv[0];
         return {};
     }
-    const auto deadline = std::chrono::steady_clock::now() + runFor;
     int status = 0;
     pid_t ended = 0;
-    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+    const auto started = std::chrono::steady_clock::now();
+    if (!ready.empty()) {
+        while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && AcknowledgedLines(ready).empty() &&
+               std::chrono::steady_clock::now() < started + std::chrono::seconds(10))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + runFor;
+    while (ended == 0 && (ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     if (ended == 0) {
         kill(pid, SIGKILL);
@@ -71,23 +82,29 @@ inline std::vector<std::string> AcknowledgedLines(const std::filesystem::path& p
     return lines;
 }
 
-// One run of a writer that acknowledges its operations by their numbers, one a line, into
-// `acknowledgements` (named in `argv`): killed after a random 2 to 25 ms, it answers how many
-// operations were acknowledged, or -1 (with a test failure) when the run went wrong.
+// One run of a writer that acknowledges "ready" once its files are open, then its operations by
+// their numbers, one a line, into `acknowledgements` (named in `argv`). Killed a random 1 to
+// 25 ms after it is ready, it answers how many operations were acknowledged, or -1 (with a
+// test failure) when the run went wrong.
 inline int KillAtRandom(const std::vector<std::string>& argv, const std::filesystem::path& acknowledgements, std::mt19937& random) {
-    const WriterEnd end = RunAndKill(argv, std::chrono::microseconds(std::uniform_int_distribution<int>(2'000, 25'000)(random)));
+    const auto runFor = std::chrono::microseconds(std::uniform_int_distribution<int>(1'000, 25'000)(random));
+    const WriterEnd end = RunAndKill(argv, runFor, acknowledgements);
     if (!end.killed) {
         ADD_FAILURE() << "the writer ended by itself with code " << end.exitCode;
         return -1;
     }
     const std::vector<std::string> lines = AcknowledgedLines(acknowledgements);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i] != std::to_string(i)) {
+    if (lines.empty() || lines.front() != "ready") {
+        ADD_FAILURE() << "the writer was killed before it was ready";
+        return -1;
+    }
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i] != std::to_string(i - 1)) {
             ADD_FAILURE() << "acknowledgement " << i << " reads '" << lines[i] << "'";
             return -1;
         }
     }
-    return static_cast<int>(lines.size());
+    return static_cast<int>(lines.size()) - 1;
 }
 
 }  // namespace engine::savetest

@@ -1,5 +1,6 @@
 // Helper process for the save durability tests, killed at random moments or at a chosen step of
-// a commit. Every finished write is acknowledged (see Acknowledger.h).
+// a commit. It acknowledges "ready" once its files are open, then every finished write (see
+// Acknowledger.h).
 // Usage: save_writer_child <data dir> <acknowledgements> random <seed>
 //        save_writer_child <data dir> <acknowledgements> kill-at <step> one-file|two-files
 #include <signal.h>
@@ -21,6 +22,11 @@ using namespace engine;
 
 // Writes planned operations until killed (or 20 s pass, should the test die first).
 int WriteAtRandom(SaveStore& store, PreferencesStore& prefs, const savetest::Acknowledger& acknowledge, std::uint64_t seed) {
+    // Opens every file first, so that the time to the kill is spent writing.
+    store.KeyExists("k0");
+    store.KeyExists("k0", savetest::SecondFile);
+    prefs.HasKey("p0");
+    if (!acknowledge("ready")) return 4;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) {
         if (!savetest::Perform(store, prefs, savetest::PlanOperation(seed, i))) {

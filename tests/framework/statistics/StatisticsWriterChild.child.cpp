@@ -1,6 +1,6 @@
 // Helper process for the statistics durability test: records levels, counts battles and renames
-// the player until killed. A write is acknowledged once its call returned without an error
-// line (see Acknowledger.h).
+// the player until killed. It acknowledges "ready" once the statistics are loaded, then each
+// write once its call returned without an error line (see Acknowledger.h).
 // Usage: statistics_writer_child <data dir> <acknowledgements> <seed>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     const auto log = std::make_shared<engine::LogCapture>();
     runtime.GetLog().AddSink(log);
     StatisticsManager& statistics = StatisticsManager::Instance();
+    if (!acknowledge("ready")) return 4;
     const std::uint64_t seed = std::strtoull(argv[3], nullptr, 10);
     // Bounded in case the test dies without killing it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
