@@ -13,13 +13,11 @@
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/save/SavedJson.h"
 
 namespace engine {
 namespace {
 
-// Saved JSON is handed to code that walks it recursively (and dumped recursively when written
-// back), so a forged file nested a million levels deep must not reach it.
-constexpr int MaxJsonDepth = SaveFile::MaxJsonDepth;
 // Long enough to ride out a checkpoint by another connection to the same file, short enough
 // that a stuck lock costs one frame hitch rather than a hang.
 constexpr int BusyTimeoutMs = 100;
@@ -83,27 +81,6 @@ bool StepRow(sqlite3_stmt* statement, int& rc) {
     return step == SQLITE_ROW;
 }
 
-int JsonDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 // A short, single-line excerpt of a stored text for a log line.
 std::string Excerpt(std::string_view text) {
     std::string excerpt(text.substr(0, 40));
@@ -147,73 +124,6 @@ bool AsReal(const Stored& value, double& out, std::string& reason) {
         return false;
     }
     return true;
-}
-
-// Empty when a load gives the value back as it is; otherwise what it would refuse or change.
-// Iterative: the value may be nested far deeper than a recursive walk can go.
-std::string JsonRefusal(const nlohmann::json& value) {
-    std::vector<std::pair<const nlohmann::json*, int>> stack{{&value, 0}};
-    while (!stack.empty()) {
-        const auto [node, depth] = stack.back();
-        stack.pop_back();
-        if (node->is_structured()) {
-            if (depth >= MaxJsonDepth) return "it is nested deeper than " + std::to_string(MaxJsonDepth) + " levels";
-            for (const nlohmann::json& child : *node) stack.emplace_back(&child, depth + 1);
-        } else if (node->is_number_float() && !std::isfinite(node->get<double>())) {
-            return "it holds a non-finite number";
-        } else if (node->is_binary() || node->is_discarded()) {
-            return "it holds a value that JSON text cannot carry";
-        }
-    }
-    return {};
-}
-
-bool IsValidUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const end = p + text.size();
-    while (p < end) {
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra = 0;
-        std::uint32_t point = 0;
-        if ((*p & 0xE0) == 0xC0) {
-            extra = 1;
-            point = *p & 0x1Fu;
-        } else if ((*p & 0xF0) == 0xE0) {
-            extra = 2;
-            point = *p & 0x0Fu;
-        } else if ((*p & 0xF8) == 0xF0) {
-            extra = 3;
-            point = *p & 0x07u;
-        } else {
-            return false;
-        }
-        if (end - p <= extra) return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            point = (point << 6) | (p[i] & 0x3Fu);
-        }
-        const std::uint32_t least = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
-        if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
-        p += extra + 1;
-    }
-    return true;
-}
-
-// The JSON library's message without its "[json.exception...] " prefix, printable ASCII only:
-// it may quote bytes of a forged file.
-std::string JsonMessage(const std::exception& error) {
-    std::string_view text = error.what();
-    if (text.starts_with("[json.exception.")) {
-        const std::size_t close = text.find("] ");
-        if (close != std::string_view::npos) text.remove_prefix(close + 2);
-    }
-    std::string message(text.substr(0, 120));
-    for (char& c : message)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
-    return message;
 }
 
 // A path as the path of a "file:" URI.
@@ -289,18 +199,19 @@ LoadResult SaveFile::Decode(const Entry& entry, T& out, std::string& reason) con
                 reason = "not a JSON text";
                 return LoadResult::Malformed;
             }
-            if (JsonDepth(*text) > MaxJsonDepth) {
-                reason = "JSON nested deeper than " + std::to_string(MaxJsonDepth) + " levels";
+            // A forged file nested a million levels deep must not reach the recursive parser.
+            if (savedjson::TextDepth(*text) > savedjson::MaxDepth) {
+                reason = "JSON nested deeper than " + std::to_string(savedjson::MaxDepth) + " levels";
                 return LoadResult::Malformed;
             }
             try {
                 entry.json = std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text));
             } catch (const nlohmann::json::exception& error) {
                 // Also what a number beyond a double ("1e400") or bad UTF-8 throws.
-                reason = "not valid JSON: " + JsonMessage(error);
+                reason = "not valid JSON: " + savedjson::Message(error);
                 return LoadResult::Malformed;
             } catch (const std::exception& error) {
-                reason = JsonMessage(error);
+                reason = savedjson::Message(error);
                 return LoadResult::Malformed;
             }
         }
@@ -342,13 +253,13 @@ bool SaveFile::MakeEntry(std::string_view key, const T& value, Entry& entry) con
     } else if constexpr (std::is_same_v<T, nlohmann::json>) {
         // What a load would refuse or read back otherwise is refused here, so the run that saves
         // a value and every later run read the same thing.
-        std::string refusal = JsonRefusal(value);
+        std::string refusal = savedjson::ValueRefusal(value);
         if (refusal.empty()) {
             try {
                 entry.value = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
                 entry.json = std::make_shared<const nlohmann::json>(value);
             } catch (const std::exception& error) {
-                refusal = "it is not valid UTF-8: " + JsonMessage(error);
+                refusal = "it is not valid UTF-8: " + savedjson::Message(error);
             }
         }
         if (!refusal.empty()) {
@@ -368,21 +279,7 @@ bool SaveFile::MakeEntry(std::string_view key, const T& value, Entry& entry) con
 }
 
 bool SaveFile::MakeJsonTextEntry(std::string_view key, std::string text, Entry& entry) const {
-    // The exact checks cost more than the rest of a save of a long text, so they run only when
-    // a bound that vectorises says they might fail: no deeper than the number of '[' and '{',
-    // and valid whenever every byte is ASCII.
-    unsigned opens = 0;
-    unsigned char bits = 0;
-    for (const char c : text) {
-        opens += static_cast<unsigned>((c == '[') | (c == '{'));
-        bits |= static_cast<unsigned char>(c);
-    }
-    std::string refusal;
-    if (opens > MaxJsonDepth && JsonDepth(text) > MaxJsonDepth)
-        refusal = "it is nested deeper than " + std::to_string(MaxJsonDepth) + " levels";
-    else if ((bits & 0x80) != 0 && !IsValidUtf8(text))
-        refusal = "it is not valid UTF-8";
-    if (!refusal.empty()) {
+    if (const std::string refusal = savedjson::TextRefusal(text); !refusal.empty()) {
         LogError(_label + ": refused to save '" + std::string(key) + "' as JSON (" + refusal + "); the stored value stays");
         return false;
     }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/save/SaveDateTime.h"
+#include "engine/save/SavedJson.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -59,8 +60,8 @@ struct RawEntry {
 
 class SaveFile {
 public:
-    // Saved JSON is walked recursively by its readers, so deeper values are refused both ways.
-    static constexpr int MaxJsonDepth = 256;
+    // Deeper JSON is refused both ways (see SavedJson.h).
+    static constexpr int MaxJsonDepth = savedjson::MaxDepth;
 
     // `label` names the file in log lines ("Save file 'SaveFile.es3'"). An empty path gives a
     // file that lives in memory only: it never touches the disk and its writes answer false.
