@@ -44,4 +44,26 @@ void BM_SaveStoreLoadIntCached(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveStoreLoadIntCached);
 
+// A purchase: three keys in one commit (goal: at most 40 us in one file, 100 us across two).
+// Within one file it is one SQLite transaction; across two files (the money and the owned skins
+// live apart) it passes through the store's journal: four commits instead of one.
+void BM_SaveStoreTransaction3Keys(benchmark::State& state) {
+    BenchDir dir;
+    engine::SaveStore store(dir.Path());
+    const std::string moneyFile = state.range(0) == 0 ? std::string(engine::SaveStore::DefaultFileName) : "CurrenciesData.es3";
+    float balance = 1e6f;
+    int owned = 0;
+    store.Save("CURRENCY_MAIN", balance, moneyFile);
+    for (auto _ : state) {
+        store.Transact([&] {
+            store.Save("CURRENCY_MAIN", balance -= 1.0f, moneyFile);
+            store.Save("char_owned_count", ++owned);
+            return store.Save("char_used_skin", owned);
+        });
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(state.range(0) == 0 ? "one file" : "two files");
+}
+BENCHMARK(BM_SaveStoreTransaction3Keys)->Arg(0)->Arg(1);
+
 }  // namespace

@@ -158,9 +158,18 @@ void Runtime::RunFrame() {
     _world.Compact();
 }
 
-void Runtime::NotifyPause(bool paused) { _world.SendPause(paused); }
+void Runtime::NotifyPause(bool paused) {
+    _world.SendPause(paused);
+    // After the data savers have saved: writes that failed earlier get another try.
+    if (paused && _save) _save->RetryPending();
+    if (paused && _prefs) _prefs->RetryPending();
+}
 void Runtime::NotifyFocus(bool focused) { _world.SendFocus(focused); }
-void Runtime::NotifyQuit() { _world.SendQuit(); }
+void Runtime::NotifyQuit() {
+    _world.SendQuit();
+    if (_save) _save->RetryPending();
+    if (_prefs) _prefs->RetryPending();
+}
 
 namespace detail {
 

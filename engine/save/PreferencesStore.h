@@ -1,7 +1,8 @@
 #pragma once
 // The small key-value store kept apart from the save files ("Preferences.db" in the data
 // folder), for settings that outlive a reset of the game's progress. Same mechanism as a save
-// file: typed entries, an in-memory copy, every set written at once, defaults on any fault.
+// file: typed entries, an in-memory copy, every set written at once (a failed one kept pending
+// and retried), defaults on any fault.
 // Owned by the runtime; main thread only.
 #include <filesystem>
 #include <string>
@@ -17,16 +18,19 @@ public:
 
     explicit PreferencesStore(std::filesystem::path dataDir);
 
+    // Setters answer true once the value is on disk; see SaveFile.h for failures.
     int GetInt(std::string_view key, int defaultValue) { return _file.Load(key, defaultValue); }
-    void SetInt(std::string_view key, int value) { _file.Save(key, value); }
+    bool SetInt(std::string_view key, int value) { return _file.Save(key, value); }
     float GetFloat(std::string_view key, float defaultValue) { return _file.Load(key, defaultValue); }
-    void SetFloat(std::string_view key, float value) { _file.Save(key, value); }
+    bool SetFloat(std::string_view key, float value) { return _file.Save(key, value); }
     std::string GetString(std::string_view key, std::string_view defaultValue) {
         return _file.Load(key, std::string(defaultValue));
     }
-    void SetString(std::string_view key, std::string_view value) { _file.Save(key, std::string(value)); }
+    bool SetString(std::string_view key, std::string_view value) { return _file.Save(key, std::string(value)); }
     bool HasKey(std::string_view key) { return _file.KeyExists(key); }
-    void DeleteKey(std::string_view key) { _file.DeleteKey(key); }
+    bool DeleteKey(std::string_view key) { return _file.DeleteKey(key); }
+    // Writes what failed before; true when nothing is left pending.
+    bool RetryPending() { return _file.RetryPending(); }
 
     SaveFile& File() { return _file; }
 

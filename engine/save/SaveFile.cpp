@@ -1,6 +1,8 @@
 #include "engine/save/SaveFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -11,13 +13,11 @@
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/save/SavedJson.h"
 
 namespace engine {
 namespace {
 
-// Saved JSON is handed to code that walks it recursively (and dumped recursively when written
-// back), so a forged file nested a million levels deep must not reach it.
-constexpr int MaxJsonDepth = 256;
 // Long enough to ride out a checkpoint by another connection to the same file, short enough
 // that a stuck lock costs one frame hitch rather than a hang.
 constexpr int BusyTimeoutMs = 100;
@@ -81,27 +81,6 @@ bool StepRow(sqlite3_stmt* statement, int& rc) {
     return step == SQLITE_ROW;
 }
 
-int JsonDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 // A short, single-line excerpt of a stored text for a log line.
 std::string Excerpt(std::string_view text) {
     std::string excerpt(text.substr(0, 40));
@@ -145,6 +124,28 @@ bool AsReal(const Stored& value, double& out, std::string& reason) {
         return false;
     }
     return true;
+}
+
+// A path as the path of a "file:" URI.
+std::string UriPath(const std::filesystem::path& path) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri;
+    for (const char c : path.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += Hex[byte >> 4];
+            uri += Hex[byte & 0xF];
+        }
+    }
+    return uri;
+}
+
+std::function<void(std::string_view)>& StepHook() {
+    static std::function<void(std::string_view)> hook;
+    return hook;
 }
 
 }  // namespace
@@ -198,19 +199,19 @@ LoadResult SaveFile::Decode(const Entry& entry, T& out, std::string& reason) con
                 reason = "not a JSON text";
                 return LoadResult::Malformed;
             }
-            if (JsonDepth(*text) > MaxJsonDepth) {
-                reason = "JSON nested deeper than " + std::to_string(MaxJsonDepth) + " levels";
+            // A forged file nested a million levels deep must not reach the recursive parser.
+            if (savedjson::TextDepth(*text) > savedjson::MaxDepth) {
+                reason = "JSON nested deeper than " + std::to_string(savedjson::MaxDepth) + " levels";
                 return LoadResult::Malformed;
             }
             try {
-                auto parsed = nlohmann::json::parse(*text, nullptr, false);
-                if (parsed.is_discarded()) {
-                    reason = "not valid JSON";
-                    return LoadResult::Malformed;
-                }
-                entry.json = std::make_shared<const nlohmann::json>(std::move(parsed));
+                entry.json = std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text));
+            } catch (const nlohmann::json::exception& error) {
+                // Also what a number beyond a double ("1e400") or bad UTF-8 throws.
+                reason = "not valid JSON: " + savedjson::Message(error);
+                return LoadResult::Malformed;
             } catch (const std::exception& error) {
-                reason = error.what();
+                reason = savedjson::Message(error);
                 return LoadResult::Malformed;
             }
         }
@@ -227,15 +228,20 @@ LoadResult SaveFile::Decode(const Entry& entry, T& out, std::string& reason) con
     return LoadResult::Ok;
 }
 
-template <SaveValue T>
-void SaveFile::Save(std::string_view key, const T& value) {
-    Entry entry;
+void SaveFile::SetCommitStepHookForTest(std::function<void(std::string_view step)> hook) { StepHook() = std::move(hook); }
+
+void SaveFile::CommitStep(std::string_view step) {
+    if (const auto& hook = StepHook()) hook(step);
+}
+
+template <class T>
+bool SaveFile::MakeEntry(std::string_view key, const T& value, Entry& entry) const {
     entry.typeTag = static_cast<int>(TagOf<T>());
     if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
         if (!std::isfinite(value)) {
             LogError(_label + ": refused to save a non-finite number under '" + std::string(key) +
                      "'; the stored value stays");
-            return;
+            return false;
         }
         entry.value = static_cast<double>(value);
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -245,24 +251,49 @@ void SaveFile::Save(std::string_view key, const T& value) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         entry.value = value;
     } else if constexpr (std::is_same_v<T, nlohmann::json>) {
-        try {
-            // Replacing bad UTF-8 keeps a player-typed string from making the dump throw.
-            entry.value = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            entry.json = std::make_shared<const nlohmann::json>(value);
-        } catch (const std::exception& error) {
-            LogError(_label + ": could not write '" + std::string(key) + "' as JSON (" + error.what() +
+        // What a load would refuse or read back otherwise is refused here, so the run that saves
+        // a value and every later run read the same thing.
+        std::string refusal = savedjson::ValueRefusal(value);
+        if (refusal.empty()) {
+            try {
+                entry.value = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+                entry.json = std::make_shared<const nlohmann::json>(value);
+            } catch (const std::exception& error) {
+                refusal = "it is not valid UTF-8: " + savedjson::Message(error);
+            }
+        }
+        if (!refusal.empty()) {
+            LogError(_label + ": refused to save '" + std::string(key) + "' as JSON (" + refusal +
                      "); the stored value stays");
-            return;
+            return false;
         }
     } else {
         if (value.ticks < 0 || value.ticks > SaveDateTime::MaxTicks) {
             LogError(_label + ": refused to save an out-of-range date-time under '" + std::string(key) +
                      "'; the stored value stays");
-            return;
+            return false;
         }
         entry.value = value.ticks;
     }
-    Put(key, std::move(entry));
+    return true;
+}
+
+bool SaveFile::MakeJsonTextEntry(std::string_view key, std::string text, Entry& entry) const {
+    if (const std::string refusal = savedjson::TextRefusal(text); !refusal.empty()) {
+        LogError(_label + ": refused to save '" + std::string(key) + "' as JSON (" + refusal + "); the stored value stays");
+        return false;
+    }
+    entry.typeTag = static_cast<int>(SaveType::Json);
+    entry.value = std::move(text);
+    return true;
+}
+
+template <SaveValue T>
+bool SaveFile::Save(std::string_view key, const T& value) {
+    Entry entry;
+    if (!MakeEntry(key, value, entry)) return false;
+    Stage(key, std::move(entry));
+    return CommitKey(key);
 }
 
 template <SaveValue T>
@@ -301,7 +332,8 @@ T SaveFile::Load(std::string_view key, const T& defaultValue) {
 }
 
 #define ENGINE_SAVE_INSTANTIATE(T)                                          \
-    template void SaveFile::Save<T>(std::string_view, const T&);          \
+    template bool SaveFile::MakeEntry<T>(std::string_view, const T&, Entry&) const; \
+    template bool SaveFile::Save<T>(std::string_view, const T&);          \
     template T SaveFile::Load<T>(std::string_view, const T&);             \
     template LoadResult SaveFile::TryLoad<T>(std::string_view, T&);
 ENGINE_SAVE_INSTANTIATE(bool)
@@ -319,40 +351,51 @@ bool SaveFile::KeyExists(std::string_view key) {
     return _cache.find(key) != _cache.end();
 }
 
-void SaveFile::DeleteKey(std::string_view key) {
+bool SaveFile::DeleteKey(std::string_view key) {
     EnsureLoaded();
     const auto it = _cache.find(key);
-    if (it == _cache.end()) return;
-    _cache.erase(it);
-    if (_state != State::Open) return;
-    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(_delete);
-    sqlite3_reset(_delete);
-    sqlite3_clear_bindings(_delete);
-    if (rc != SQLITE_DONE) ReportWriteFailure(key, sqlite3_errmsg(_db));
-    else _writeFailing = false;
+    if (it == _cache.end() && !_pending.contains(key)) return !_path.empty();
+    StageDelete(key);
+    return CommitKey(key);
 }
 
-void SaveFile::Delete() {
+bool SaveFile::Delete() {
     Close();
     _cache.clear();
-    _writeFailing = false;
-    if (_path.empty()) return;
+    _pending.clear();
+    _readOnly = false;
+    if (_path.empty()) return false;
     _state = State::Unopened;
+    bool removed = true;
     for (const std::filesystem::path& file : {_path, Companion("-wal"), Companion("-shm"), Companion("-journal")}) {
         std::error_code ec;
         if (std::filesystem::is_directory(std::filesystem::symlink_status(file, ec))) {
             LogError(_label + ": could not delete '" + file.filename().string() + "' (it is a folder)");
+            removed = false;
             continue;
         }
         std::filesystem::remove(file, ec);
-        if (ec) LogError(_label + ": could not delete '" + file.filename().string() + "' (" + ec.message() + ")");
+        if (ec) {
+            LogError(_label + ": could not delete '" + file.filename().string() + "' (" + ec.message() + ")");
+            removed = false;
+        }
     }
+    // What is in the way now was in the way before: its failures are not reported again.
+    if (removed) {
+        _writeFailing = false;
+        _openFailureReported = false;
+    }
+    return removed;
 }
 
 bool SaveFile::ExistsOnDisk() const {
     std::error_code ec;
     return !_path.empty() && std::filesystem::exists(_path, ec);
+}
+
+bool SaveFile::RetryPending() {
+    EnsureLoaded();
+    return FlushPending();
 }
 
 std::optional<RawEntry> SaveFile::ReadRaw(std::string_view key) {
@@ -363,7 +406,7 @@ std::optional<RawEntry> SaveFile::ReadRaw(std::string_view key) {
         if (const auto* text = std::get_if<std::string>(&value)) return *text;
         return {};
     };
-    if (_state != State::Open) {
+    if (_state != State::Open || _select == nullptr) {
         const auto it = _cache.find(key);
         if (it == _cache.end()) return std::nullopt;
         return RawEntry{it->second.typeTag, textOf(it->second.value)};
@@ -388,44 +431,163 @@ std::optional<RawEntry> SaveFile::ReadRaw(std::string_view key) {
     return raw;
 }
 
-void SaveFile::SaveJsonText(std::string_view key, std::string text) {
-    WriteRaw(key, static_cast<int>(SaveType::Json), std::move(text));
+bool SaveFile::SaveJsonText(std::string_view key, std::string text) {
+    Entry entry;
+    if (!MakeJsonTextEntry(key, std::move(text), entry)) return false;
+    Stage(key, std::move(entry));
+    return CommitKey(key);
 }
 
-void SaveFile::WriteRaw(std::string_view key, int typeTag, std::string text) {
+bool SaveFile::WriteRaw(std::string_view key, int typeTag, std::string text) {
     Entry entry;
     entry.typeTag = typeTag;
     entry.value = std::move(text);
-    Put(key, std::move(entry));
+    Stage(key, std::move(entry));
+    return CommitKey(key);
 }
 
 void SaveFile::SetReadOnlyForTest(bool readOnly) {
     EnsureWritable();
-    if (_state == State::Open) sqlite3_exec(_db, readOnly ? "PRAGMA query_only=1" : "PRAGMA query_only=0", nullptr, nullptr, nullptr);
+    if (_state == State::Open && _db != nullptr)
+        sqlite3_exec(_db, readOnly ? "PRAGMA query_only=1" : "PRAGMA query_only=0", nullptr, nullptr, nullptr);
 }
 
-void SaveFile::Put(std::string_view key, Entry entry) {
-    EnsureWritable();
-    auto it = _cache.find(key);
-    if (it == _cache.end()) it = _cache.emplace(std::string(key), std::move(entry)).first;
+void SaveFile::Stage(std::string_view key, Entry entry) {
+    EnsureLoaded();
+    const auto it = _cache.find(key);
+    if (it == _cache.end()) _cache.emplace(std::string(key), std::move(entry));
     else it->second = std::move(entry);
-    if (_state != State::Open) return;
+}
 
-    const std::string& storedKey = it->first;
-    const Entry& stored = it->second;
-    sqlite3_bind_text(_upsert, 1, storedKey.data(), static_cast<int>(storedKey.size()), SQLITE_STATIC);
-    sqlite3_bind_int(_upsert, 2, stored.typeTag);
-    if (const auto* whole = std::get_if<std::int64_t>(&stored.value)) sqlite3_bind_int64(_upsert, 3, *whole);
-    else if (const auto* real = std::get_if<double>(&stored.value)) sqlite3_bind_double(_upsert, 3, *real);
-    else if (const auto* text = std::get_if<std::string>(&stored.value))
-        sqlite3_bind_text(_upsert, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-    else sqlite3_bind_null(_upsert, 3);
-    // Autocommit: the statement is its own transaction, committed to the WAL before step returns.
-    const int rc = sqlite3_step(_upsert);
-    sqlite3_reset(_upsert);
-    sqlite3_clear_bindings(_upsert);
-    if (rc != SQLITE_DONE) ReportWriteFailure(key, sqlite3_errmsg(_db));
-    else _writeFailing = false;
+void SaveFile::StageDelete(std::string_view key) {
+    EnsureLoaded();
+    if (const auto it = _cache.find(key); it != _cache.end()) _cache.erase(it);
+}
+
+SaveFile::KeyState SaveFile::StateOf(std::string_view key) const {
+    KeyState state;
+    if (const auto it = _cache.find(key); it != _cache.end()) state.entry = it->second;
+    state.pending = _pending.contains(key);
+    return state;
+}
+
+void SaveFile::Restore(std::string_view key, KeyState state) {
+    if (state.entry) Stage(key, std::move(*state.entry));
+    else StageDelete(key);
+    if (state.pending) _pending.emplace(key);
+    else if (const auto it = _pending.find(key); it != _pending.end()) _pending.erase(it);
+}
+
+bool SaveFile::CommitKey(std::string_view key) {
+    if (_path.empty()) return false;
+    // Anything but an open, writable file may be reopened on the way, which reloads the copy:
+    // only pending keys are carried over, so the key becomes one first.
+    if (!_pending.empty() || _state != State::Open || _readOnly) {
+        _pending.emplace(key);
+        return FlushPending();
+    }
+    const Change change = ChangeOf(key);
+    std::string reason;
+    if (WriteChanges({&change, 1}, reason)) return true;
+    _pending.emplace(key);
+    ReportWriteFailure(key, reason);
+    return false;
+}
+
+bool SaveFile::FlushPending() {
+    if (_pending.empty()) return true;
+    std::string reason;
+    if (PrepareToWrite(reason)) {
+        std::vector<Change> changes;
+        changes.reserve(_pending.size());
+        for (const std::string& key : _pending) changes.push_back(ChangeOf(key));
+        if (WriteChanges(changes, reason)) {
+            const std::size_t count = _pending.size();
+            _pending.clear();
+            ReportWrittenAtLast(count);
+            return true;
+        }
+    }
+    ReportWriteFailure(*_pending.begin(), reason);
+    return false;
+}
+
+SaveFile::Change SaveFile::ChangeOf(std::string_view key) const {
+    const auto it = _cache.find(key);
+    return Change{key, it != _cache.end() ? &it->second : nullptr};
+}
+
+bool SaveFile::WriteChanges(std::span<const Change> changes, std::string& reason) {
+    // Autocommit: a single statement is its own transaction, in the WAL before step returns.
+    if (changes.size() == 1) return WriteRow(changes.front(), reason);
+    const auto run = [&](sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE) reason = sqlite3_errmsg(_db);
+        sqlite3_reset(statement);
+        return rc == SQLITE_DONE;
+    };
+    const auto rollBack = [&] {
+        // A failed write may already have ended the transaction.
+        if (sqlite3_get_autocommit(_db) == 0) run(_rollback);
+    };
+    if (!run(_begin)) return false;
+    for (const Change& change : changes) {
+        if (!WriteRow(change, reason)) {
+            rollBack();
+            return false;
+        }
+        CommitStep("row written");
+    }
+    if (!run(_commit)) {
+        rollBack();
+        return false;
+    }
+    return true;
+}
+
+bool SaveFile::WriteRow(const Change& change, std::string& reason) {
+    sqlite3_stmt* statement = change.entry != nullptr ? _upsert : _delete;
+    sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
+    if (const Entry* entry = change.entry) {
+        sqlite3_bind_int(statement, 2, entry->typeTag);
+        if (const auto* whole = std::get_if<std::int64_t>(&entry->value)) sqlite3_bind_int64(statement, 3, *whole);
+        else if (const auto* real = std::get_if<double>(&entry->value)) sqlite3_bind_double(statement, 3, *real);
+        else if (const auto* text = std::get_if<std::string>(&entry->value))
+            sqlite3_bind_text(statement, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+        else sqlite3_bind_null(statement, 3);
+    }
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) reason = sqlite3_errmsg(_db);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE;
+}
+
+bool SaveFile::PrepareToWrite(std::string& reason) {
+    if (_path.empty()) {
+        reason = "it lives in memory only";
+        return false;
+    }
+    const bool firstLook = _state == State::Unopened || _state == State::Absent;
+    EnsureWritable();
+    if (_state == State::Open && !_readOnly) return true;
+    if (!firstLook && _retryOpen && MayWriteAgain()) {
+        Close();
+        _state = State::Unopened;
+        EnsureWritable();
+        if (_state == State::Open && !_readOnly) return true;
+    }
+    reason = _state == State::Open ? "the file can only be read: its folder or the file is write-protected" : _openFailure;
+    return false;
+}
+
+bool SaveFile::MayWriteAgain() const {
+    // A failed open costs little; reopening a readable file reads it whole again, so that waits
+    // until the folder and the file accept writes.
+    if (_state != State::Open) return true;
+    const std::filesystem::path folder = _path.has_parent_path() ? _path.parent_path() : std::filesystem::path(".");
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0 &&
+           faccessat(AT_FDCWD, _path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 void SaveFile::ReportWriteFailure(std::string_view key, std::string_view reason) {
@@ -433,7 +595,14 @@ void SaveFile::ReportWriteFailure(std::string_view key, std::string_view reason)
     if (_writeFailing) return;
     _writeFailing = true;
     LogError(_label + ": could not write '" + std::string(key) + "' (" + std::string(reason) +
-             "); the value is kept in memory for this run");
+             "); the value is kept pending and written with the next write, at pause or at quit");
+}
+
+void SaveFile::ReportWrittenAtLast(std::size_t count) {
+    if (!_writeFailing) return;
+    _writeFailing = false;
+    LogInfo(_label + ": " + std::to_string(count) + " pending " + (count == 1 ? "entry is" : "entries are") +
+            " written at last");
 }
 
 void SaveFile::EnsureLoaded() {
@@ -461,33 +630,88 @@ void SaveFile::EnsureWritable() {
 }
 
 void SaveFile::OpenDatabase() {
+    // Opening loads the copy afresh; what is pending was written after the file was read, so it
+    // is laid over the rows again.
+    std::vector<std::pair<std::string, std::optional<Entry>>> pending;
+    pending.reserve(_pending.size());
+    for (const std::string& key : _pending) pending.emplace_back(key, StateOf(key).entry);
+
+    _readOnly = false;
+    _retryOpen = false;
     bool damaged = false;
-    const std::string reason = TryOpen(damaged);
+    std::string reason = TryOpen(damaged);
     if (reason.empty()) {
         _state = State::Open;
-        return;
+        _retryOpen = _readOnly;
+    } else {
+        Close();
+        // A valid save in a folder that cannot be written is still read and served.
+        if (!damaged) {
+            const std::string readOnlyFailure = TryOpenReadOnly(damaged);
+            if (readOnlyFailure.empty()) {
+                _state = State::Open;
+                _readOnly = true;
+                _retryOpen = true;
+            } else {
+                Close();
+                if (damaged) reason = readOnlyFailure;
+            }
+        }
+        if (damaged) {
+            SetAside(reason);
+        } else if (_state != State::Open) {
+            _cache.clear();
+            _state = State::MemoryOnly;
+            _retryOpen = true;
+            _openFailure = reason;
+            if (!_openFailureReported) {
+                _openFailureReported = true;
+                _writeFailing = true;
+                LogError(_label + " cannot be opened (" + reason +
+                         "); defaults apply, and writes are kept pending until it can be");
+            }
+        }
     }
-    Close();
-    _cache.clear();
-    if (damaged) {
-        SetAside(reason);
-        return;
+    if (_state == State::Open) _openFailureReported = false;
+    for (auto& [key, entry] : pending) {
+        if (entry) _cache.insert_or_assign(key, std::move(*entry));
+        else if (const auto it = _cache.find(key); it != _cache.end()) _cache.erase(it);
     }
-    LogError(_label + " cannot be opened (" + reason + "); its values are kept in memory for this run");
-    _state = State::MemoryOnly;
+}
+
+std::string SaveFile::OpenFailure(int rc, bool& damaged) const {
+    damaged = IsDamageCode(rc);
+    std::string reason = _db != nullptr ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
+    return reason.empty() ? std::string("error ") + std::to_string(rc) : reason;
 }
 
 std::string SaveFile::TryOpen(bool& damaged) {
     damaged = false;
     _cache.clear();
-    const auto failure = [&](int rc) {
-        damaged = IsDamageCode(rc);
-        std::string reason = _db != nullptr ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
-        return reason.empty() ? std::string("error ") + std::to_string(rc) : reason;
-    };
-    int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) return failure(rc);
+    const int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) return OpenFailure(rc, damaged);
+    std::string reason = CheckAndLoad(damaged, false);
+    // The file itself may refuse writes while its folder takes the -wal and -shm.
+    if (reason.empty()) _readOnly = sqlite3_db_readonly(_db, "main") == 1;
+    return reason;
+}
+
+std::string SaveFile::TryOpenReadOnly(bool& damaged) {
+    damaged = false;
+    _cache.clear();
+    // A WAL-mode file needs its -shm to be read, which a folder that cannot be written cannot
+    // hold; `immutable` reads the file without one. That misses commits still in a -wal, so a
+    // -wal with frames is read the ordinary way (its -shm was left beside it).
+    std::error_code ec;
+    const auto walSize = std::filesystem::file_size(Companion("-wal"), ec);
+    const std::string uri = "file:" + UriPath(_path) + (!ec && walSize > 0 ? "?mode=ro" : "?immutable=1");
+    const int rc = sqlite3_open_v2(uri.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return OpenFailure(rc, damaged);
+    return CheckAndLoad(damaged, true);
+}
+
+std::string SaveFile::CheckAndLoad(bool& damaged, bool readOnly) {
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, BusyTimeoutMs);
     // The file is player-editable: forbid schema tricks that could run anything but our statements.
@@ -497,8 +721,8 @@ std::string SaveFile::TryOpen(bool& damaged) {
     sqlite3_db_config(_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
 
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check(1)", -1, &check, nullptr);
-    if (rc != SQLITE_OK) return failure(rc);
+    int rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check(1)", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return OpenFailure(rc, damaged);
     rc = sqlite3_step(check);
     std::string verdict;
     if (rc == SQLITE_ROW) {
@@ -506,48 +730,55 @@ std::string SaveFile::TryOpen(bool& damaged) {
         verdict = text != nullptr ? text : "";
     }
     sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return failure(rc);
+    if (rc != SQLITE_ROW) return OpenFailure(rc, damaged);
     if (verdict != "ok") {
         damaged = true;
         return "integrity check failed: " + verdict.substr(0, 120);
     }
 
-    if (std::string reason = CheckSchema(damaged); !reason.empty()) return reason;
+    bool hasTable = false;
+    if (std::string reason = CheckSchema(damaged, hasTable, readOnly); !reason.empty()) return reason;
+    // An empty database that cannot be written: nothing to load, and writes fail before
+    // reaching a statement.
+    if (!hasTable) return {};
 
-    // WAL with synchronous=NORMAL: a commit is complete once its frames are in the WAL file,
-    // which the kernel keeps when the process is killed, so a killed game loses nothing that a
-    // save call had returned from. Only an OS crash or power loss can drop the last commits
-    // (never corrupt the file); the fsync per save that FULL would add is not worth that here.
-    // The switch rewrites the header, so it comes after the checks: a damaged file is set aside
-    // exactly as it was found.
-    rc = sqlite3_exec(_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failure(rc);
-    rc = sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failure(rc);
+    if (!readOnly) {
+        // WAL with synchronous=NORMAL: a commit is complete once its frames are in the WAL file,
+        // which the kernel keeps when the process is killed, so a killed game loses nothing that
+        // a save call had returned from. Only an OS crash or power loss can drop the last commits
+        // (never corrupt the file); the fsync per save that FULL would add is not worth that
+        // here. The switch rewrites the header, so it comes after the checks: a damaged file is
+        // set aside exactly as it was found.
+        rc = sqlite3_exec(_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return OpenFailure(rc, damaged);
+        rc = sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return OpenFailure(rc, damaged);
+    }
 
     const auto prepare = [&](const char* sql, sqlite3_stmt*& statement) {
         return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     };
     if ((rc = prepare("INSERT OR REPLACE INTO entries(key, type, value) VALUES(?1, ?2, ?3)", _upsert)) != SQLITE_OK ||
         (rc = prepare("DELETE FROM entries WHERE key = ?1", _delete)) != SQLITE_OK ||
-        (rc = prepare("SELECT type, value FROM entries WHERE key = ?1", _select)) != SQLITE_OK)
-        return failure(rc);
+        (rc = prepare("SELECT type, value FROM entries WHERE key = ?1", _select)) != SQLITE_OK ||
+        (rc = prepare("BEGIN", _begin)) != SQLITE_OK || (rc = prepare("COMMIT", _commit)) != SQLITE_OK ||
+        (rc = prepare("ROLLBACK", _rollback)) != SQLITE_OK)
+        return OpenFailure(rc, damaged);
 
     return LoadRows(damaged);
 }
 
-std::string SaveFile::CheckSchema(bool& damaged) {
+std::string SaveFile::CheckSchema(bool& damaged, bool& hasTable, bool readOnly) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(_db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
                                 -1, &statement, nullptr);
-    bool hasEntries = false;
     std::string stranger;
     while (rc == SQLITE_OK && StepRow(statement, rc)) {
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
         const std::string_view typeText = type != nullptr ? type : "";
         const std::string_view nameText = name != nullptr ? name : "";
-        if (typeText == "table" && nameText == "entries") hasEntries = true;
+        if (typeText == "table" && nameText == "entries") hasTable = true;
         else if (stranger.empty()) stranger = std::string(typeText) + " '" + std::string(nameText.substr(0, 40)) + "'";
     }
     sqlite3_finalize(statement);
@@ -559,13 +790,15 @@ std::string SaveFile::CheckSchema(bool& damaged) {
         damaged = true;
         return "not a save file: unexpected " + stranger;
     }
-    if (!hasEntries) {
+    if (!hasTable) {
+        if (readOnly) return {};
         rc = sqlite3_exec(_db, "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             damaged = IsDamageCode(rc);
             return sqlite3_errmsg(_db);
         }
+        hasTable = true;
         return {};
     }
 
@@ -590,6 +823,7 @@ std::string SaveFile::CheckSchema(bool& damaged) {
     }
     return {};
 }
+
 
 std::string SaveFile::LoadRows(bool& damaged) {
     sqlite3_stmt* statement = nullptr;
@@ -638,6 +872,8 @@ void SaveFile::SetAside(const std::string& reason) {
         LogError(_label + " is damaged (" + reason + "); it could not be moved aside (" + why +
                  "), defaults apply and values are kept in memory for this run");
         _state = State::MemoryOnly;
+        _openFailure = "it is damaged and could not be moved aside";
+        _writeFailing = true;
         return;
     }
     // The WAL belongs to the damaged copy: keep it beside the copy, never replay it into the new file.
@@ -657,16 +893,21 @@ void SaveFile::SetAside(const std::string& reason) {
     const std::string failure = TryOpen(damagedAgain);
     if (failure.empty()) {
         _state = State::Open;
+        _retryOpen = _readOnly;
         return;
     }
     Close();
     _cache.clear();
-    LogError(_label + ": a new file could not be created (" + failure + "); values are kept in memory for this run");
+    LogError(_label + ": a new file could not be created (" + failure + "); writes are kept pending until it can be");
     _state = State::MemoryOnly;
+    _retryOpen = true;
+    _openFailure = failure;
+    _openFailureReported = true;
+    _writeFailing = true;
 }
 
 void SaveFile::Close() {
-    for (sqlite3_stmt** statement : {&_upsert, &_delete, &_select}) {
+    for (sqlite3_stmt** statement : {&_upsert, &_delete, &_select, &_begin, &_commit, &_rollback}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }

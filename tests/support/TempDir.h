@@ -7,8 +7,8 @@
 
 class TempDir {
 public:
-    explicit TempDir(const std::string& prefix = "game-test") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    explicit TempDir(const std::string& prefix = "game-test", const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / (prefix + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
     }
     ~TempDir() {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -211,14 +212,18 @@ TEST_P(SaveStoreMalformedTest, GivesTheDefaultWithOneErrorLineAndHealsOnTheNextS
         case SaveType::DateTime: ExpectDefaultOnce(store, SaveDateTime{5}); break;
         default: ExpectDefaultOnce(store, 42); break;
     }
-    ExpectErrors(1, std::string("'entry' is malformed (") + c.reason);
+    ExpectErrors(1, std::string("Save file 'SaveFile.es3': entry 'entry' is malformed (") + c.reason);
     store.Save("entry", 9);
     EXPECT_EQ(store.Load("entry", 0), 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, SaveStoreMalformedTest,
-    ::testing::Values(MalformedCase{"BadJson", SaveType::Json, "{\"i\": ", "not valid JSON"},
+    ::testing::Values(MalformedCase{"BadJson", SaveType::Json, "{\"i\": ", "not valid JSON: parse error"},
+                      MalformedCase{"JsonNumberBeyondADouble", SaveType::Json, "{\"_dummyDelay\": 1e400}",
+                                    "not valid JSON: number overflow parsing '1e400'"},
+                      MalformedCase{"JsonWithBadUtf8", SaveType::Json, "[\"\xFF\"]", "not valid JSON: parse error"},
+                      MalformedCase{"JsonWithALoneSurrogate", SaveType::Json, "\"\\ud800\"", "not valid JSON: parse error"},
                       MalformedCase{"DeepJson", SaveType::Json, std::string(100000, '['), "JSON nested deeper"},
                       MalformedCase{"NanFloat", SaveType::Float, "nan", "not a finite number"},
                       MalformedCase{"InfinityDouble", SaveType::Double, "-inf", "not a finite number"},
@@ -251,6 +256,73 @@ TEST_F(SaveStoreTest, NonFiniteNumbersAreNeverSaved) {
     EXPECT_EQ(store.Load("CURRENCY_MAIN", 0.0f), 10.0f);
     EXPECT_FALSE(store.KeyExists("ratio"));
     EXPECT_EQ(SaveStore(Dir()).Load("CURRENCY_MAIN", 0.0f), 10.0f);
+}
+
+// What a load refuses is refused on save, so that the run that saved a value and every later
+// run read the same thing.
+struct RefusedJsonCase {
+    const char* name;
+    std::function<bool(SaveStore&)> save;
+    const char* reason;
+};
+
+void PrintTo(const RefusedJsonCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveStoreRefusedJsonTest : public SaveStoreTest, public ::testing::WithParamInterface<RefusedJsonCase> {};
+
+// Arrays inside arrays, `depth` levels in all.
+json Nested(int depth) {
+    json value = json::array();
+    for (int i = 1; i < depth; ++i) value = json::array({std::move(value)});
+    return value;
+}
+
+TEST_P(SaveStoreRefusedJsonTest, IsRefusedWithOneErrorLineAndTheStoredValueStays) {
+    const RefusedJsonCase& c = GetParam();
+    SaveStore store(Dir());
+    const json kept = {{"level", 3}};
+    ASSERT_TRUE(store.Save("record", kept));
+    EXPECT_FALSE(c.save(store));
+    ExpectErrors(1, std::string("Save file 'SaveFile.es3': refused to save 'record' as JSON (") + c.reason);
+    EXPECT_EQ(store.Load("record", json()), kept);
+    EXPECT_EQ(SaveStore(Dir()).Load("record", json()), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SaveStoreRefusedJsonTest,
+    ::testing::Values(
+        RefusedJsonCase{"NestedTooDeep", [](SaveStore& s) { return s.Save("record", Nested(SaveFile::MaxJsonDepth + 1)); },
+                        "it is nested deeper than 256 levels"},
+        RefusedJsonCase{"BadUtf8InAString", [](SaveStore& s) { return s.Save("record", json{{"name", "Ann\xC3"}}); },
+                        "it is not valid UTF-8: incomplete UTF-8 string; last byte: 0xC3"},
+        RefusedJsonCase{"BadUtf8InAKey", [](SaveStore& s) { return s.Save("record", json{{"\xED\xA0\x80", 1}}); },
+                        "it is not valid UTF-8"},
+        RefusedJsonCase{"NonFiniteNumber",
+                        [](SaveStore& s) { return s.Save("record", json{{"progress", std::numeric_limits<double>::infinity()}}); },
+                        "it holds a non-finite number"},
+        RefusedJsonCase{"TextNestedTooDeep",
+                        [](SaveStore& s) { return s.SaveJsonText("record", std::string(257, '[') + std::string(257, ']')); },
+                        "it is nested deeper than 256 levels"},
+        RefusedJsonCase{"TextWithBadUtf8", [](SaveStore& s) { return s.SaveJsonText("record", "{\"name\":\"\xFF\"}"); },
+                        "it is not valid UTF-8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveStoreTest, JsonAtTheDepthLimitWithAnyTextSurvivesARestartUnchanged) {
+    const json deepest = Nested(SaveFile::MaxJsonDepth);
+    const json text = {{"name", "\xD0\xA1 \xE2\x9C\x93 \xF0\x9F\x8E\xAE"}, {"nul", std::string("a\0b", 3)}, {"braces", "[[[{"}};
+    const std::string manyOpens = "[\"" + std::string(300, '[') + "\"]";
+    {
+        SaveStore store(Dir());
+        EXPECT_TRUE(store.Save("deepest", deepest));
+        EXPECT_TRUE(store.Save("text", text));
+        EXPECT_TRUE(store.SaveJsonText("opens", manyOpens)) << "brackets inside a string do not nest";
+        EXPECT_TRUE(store.SaveJsonText("deepest_text", deepest.dump()));
+    }
+    SaveStore restarted(Dir());
+    EXPECT_EQ(restarted.Load("deepest", json()), deepest);
+    EXPECT_EQ(restarted.Load("text", json()), text);
+    EXPECT_EQ(restarted.Load("opens", json()), json::parse(manyOpens));
+    EXPECT_EQ(restarted.Load("deepest_text", json()), deepest);
 }
 
 // --- Damaged files ---
@@ -373,41 +445,29 @@ TEST_F(SaveStoreTest, AnEmptyFileIsAnEmptyDatabaseNotDamage) {
     EXPECT_FALSE(std::filesystem::exists(AsidePath(1)));
 }
 
-TEST_F(SaveStoreTest, AFileThatCannotBeOpenedIsLeftAloneAndValuesLiveForTheRun) {
+TEST_F(SaveStoreTest, AFileThatCannotBeOpenedIsLeftAloneAndItsWritesWaitUntilItCanBe) {
     std::filesystem::create_directory(DefaultPath());
     SaveStore store(Dir());
-    store.Save("k", 5);
-    store.Save("k", 6);
+    EXPECT_FALSE(store.Save("k", 5));
+    EXPECT_FALSE(store.Save("gone", 1));
+    EXPECT_FALSE(store.DeleteKey("gone"));
+    EXPECT_FALSE(store.Save("k", 6));
     EXPECT_EQ(store.Load("k", 0), 6);
     ExpectErrors(1, "Save file 'SaveFile.es3' cannot be opened");
-    store.DeleteFile();
+    EXPECT_FALSE(store.DeleteFile());
     ExpectErrors(1, "could not delete 'SaveFile.es3' (it is a folder)");
     EXPECT_TRUE(std::filesystem::is_directory(DefaultPath()));
     EXPECT_FALSE(std::filesystem::exists(AsidePath(1)));
-}
 
-TEST_F(SaveStoreTest, AFailingWriteLogsOnceAndKeepsTheValueForTheRun) {
-    SaveStore store(Dir());
-    store.Save("CURRENCY_MAIN", 10.0f, CurrenciesFile);
-    store.SetReadOnlyForTest(true, CurrenciesFile);
-    store.Save("CURRENCY_MAIN", 20.0f, CurrenciesFile);
-    store.Save("keys_currency", 2.0f, CurrenciesFile);
-    store.DeleteKey("CURRENCY_MAIN", CurrenciesFile);
-    store.Save("CURRENCY_MAIN", 30.0f, CurrenciesFile);
-    ExpectErrors(1, "Save file '" + CurrenciesFile + "': could not write 'CURRENCY_MAIN'");
-    EXPECT_EQ(store.Load("CURRENCY_MAIN", 0.0f, CurrenciesFile), 30.0f);
-    EXPECT_EQ(store.Load("keys_currency", 0.0f, CurrenciesFile), 2.0f);
-
-    // Once writes work again a new failure is reported afresh.
-    store.SetReadOnlyForTest(false, CurrenciesFile);
-    store.Save("keys_currency", 3.0f, CurrenciesFile);
-    store.SetReadOnlyForTest(true, CurrenciesFile);
-    store.Save("keys_currency", 4.0f, CurrenciesFile);
-    ExpectErrors(1, "could not write 'keys_currency'");
-
+    // Deleting the file dropped what was pending; what follows waits for the folder to go.
+    EXPECT_FALSE(store.Save("k", 7));
+    EXPECT_FALSE(store.RetryPending());
+    std::filesystem::remove(DefaultPath());
+    EXPECT_TRUE(store.Save("other", 1));
+    ExpectLog(LogLevel::Info, 1, "Save file 'SaveFile.es3': 2 pending entries are written at last");
     SaveStore restarted(Dir());
-    EXPECT_EQ(restarted.Load("CURRENCY_MAIN", 0.0f, CurrenciesFile), 10.0f);
-    EXPECT_EQ(restarted.Load("keys_currency", 0.0f, CurrenciesFile), 3.0f);
+    EXPECT_EQ(restarted.Load("k", 0), 7);
+    EXPECT_EQ(restarted.Load("other", 0), 1);
 }
 
 TEST_F(SaveStoreTest, DeleteFileRemovesTheDatabaseAndLaterLoadsSeeDefaults) {
