@@ -16,12 +16,19 @@ bool CheckFinite(float value, const char* what) {
     return false;
 }
 
+bool CheckFiniteColor(Color color, const std::string& what) {
+    return CheckFinite(color.r, (what + " red").c_str()) && CheckFinite(color.g, (what + " green").c_str()) &&
+           CheckFinite(color.b, (what + " blue").c_str()) && CheckFinite(color.a, (what + " alpha").c_str());
+}
+
 }  // namespace
 
+void RenderSettings::SetAmbientLight(Color color) {
+    if (CheckFiniteColor(color, "ambient light")) _ambientLight = color;
+}
+
 void RenderSettings::SetFogColor(Color color) {
-    if (CheckFinite(color.r, "fog colour red") && CheckFinite(color.g, "fog colour green") &&
-        CheckFinite(color.b, "fog colour blue") && CheckFinite(color.a, "fog colour alpha"))
-        _fogColor = color;
+    if (CheckFiniteColor(color, "fog colour")) _fogColor = color;
 }
 
 void RenderSettings::SetFogMode(engine::FogMode mode) {
