@@ -1,4 +1,5 @@
 #include "framework/camera/CameraController.h"
+#include "framework/camera/CameraTestController.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,16 @@ TEST_F(CameraControllerTest, ASwitchTweensTheOffsetsAndCompletesAfterItsDuration
     Frames(40, 0.25);
     ExpectNear(rig->GetTransform().GetPosition(), {1, 10, -18}, 1e-3f);
     EXPECT_TRUE(Quaternion::SameRotation(rig->GetTransform().GetRotation(), Quaternion::Euler(60, 0, 0), 1e-4f));
+}
+
+TEST_F(CameraControllerTest, OutsidePlayModeATweenedSwitchCompletesAtOnce) {
+    MakeSettled();
+    runtime.App().isPlaying = false;
+    controller->SetNewCameraInfo("Far", Note("switched"), Note("setup"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"setup", "switched"}));
+    EXPECT_FALSE(controller->IsSwitchPending());
+    Frames(2, 0.25);
+    ExpectNear(controller->TargetPositionOffset(), {0, 7.5f, -15});  // the tweens still run
 }
 
 TEST_F(CameraControllerTest, AForcedSwitchSetsEverythingAtOnceAndLeavesTheProjection) {
@@ -607,6 +618,18 @@ TEST_F(CameraControllerTest, ALevelCameraReadsFromContent) {
     loaded->Shake();
     EXPECT_FLOAT_EQ(loaded->CurrentShakeInfo().Duration, 0.3f);
     EXPECT_TRUE(loaded->CurrentShakeInfo().IsUnscale);
+}
+
+TEST_F(CameraControllerTest, TheExampleDriverSwitchesToItsTypeAndShakes) {
+    MakeSettled();
+    auto* driver = engine::GameObject::Create("CameraTest")->AddComponent<CameraTestController>();
+    testsupport::ConfigureFields(*driver, {{"_cameraController", Handle(controller)}, {"_cameraType", "Far"}});
+    driver->Refresh();
+    EXPECT_EQ(controller->CurrentCameraInfo()->Type, "Far");
+    EXPECT_TRUE(controller->IsSwitchPending()) << "not forced";
+    driver->Shake();
+    EXPECT_TRUE(controller->IsShake());
+    EXPECT_EQ(controller->CurrentShakeInfo(), CameraShakeInfo::Default());
 }
 
 TEST(CameraInfo, DefaultsAreThoseOfANewPreset) {
