@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/text/NumberText.h"
+#include "engine/render/FiniteSetting.h"
 
 namespace engine {
 
@@ -23,12 +21,6 @@ constexpr float MinPlaneGap = 0.00001f;
 // Depths closer to the camera's plane than this divide as if they were this far: the point
 // lands far off screen on its own side instead of at infinity or NaN.
 constexpr float MinProjectedDepth = 1e-6f;
-
-bool CheckFinite(float value, const char* what) {
-    if (std::isfinite(value)) return true;
-    LogError(std::string("Camera: ") + what + " " + ToInvariantString(value) + " is not a finite number; kept");
-    return false;
-}
 
 Vector2 ScreenSize() {
     const ApplicationState& app = Runtime::Current().App();
@@ -47,25 +39,23 @@ void Camera::DeclareFields(FieldList<Camera>& fields) {
 }
 
 void Camera::SetOrthographicSize(float size) {
-    if (CheckFinite(size, "orthographic size")) _orthographicSize = size;
+    if (IsFiniteSetting("Camera", "orthographic size", size)) _orthographicSize = size;
 }
 
 void Camera::SetFieldOfView(float degrees) {
-    if (CheckFinite(degrees, "field of view")) _fieldOfView = degrees;
+    if (IsFiniteSetting("Camera", "field of view", degrees)) _fieldOfView = degrees;
 }
 
 void Camera::SetNearClipPlane(float distance) {
-    if (CheckFinite(distance, "near clip plane")) _nearClipPlane = distance;
+    if (IsFiniteSetting("Camera", "near clip plane", distance)) _nearClipPlane = distance;
 }
 
 void Camera::SetFarClipPlane(float distance) {
-    if (CheckFinite(distance, "far clip plane")) _farClipPlane = distance;
+    if (IsFiniteSetting("Camera", "far clip plane", distance)) _farClipPlane = distance;
 }
 
 void Camera::SetBackgroundColor(Color color) {
-    if (CheckFinite(color.r, "background colour red") && CheckFinite(color.g, "background colour green") &&
-        CheckFinite(color.b, "background colour blue") && CheckFinite(color.a, "background colour alpha"))
-        _backgroundColor = color;
+    if (IsFiniteSetting("Camera", "background colour", color)) _backgroundColor = color;
 }
 
 float Camera::Aspect() const {

@@ -104,14 +104,14 @@ void CameraController::Awake() {
 }
 
 void CameraController::Update() {
-    if (!MovesIn(UnityUpdateType::Default)) return;
-    const engine::Time& time = engine::Runtime::Current().GetTime();
-    UpdateCamera(_currentCameraInfo->IsUnscaleFollowTime ? time.UnscaledDeltaTime() : time.DeltaTime(),
-                 _currentCameraInfo->IsUnscaleLookTime ? time.UnscaledDeltaTime() : time.DeltaTime());
+    if (MovesIn(UnityUpdateType::Default)) UpdateWithFrameTimes();
 }
 
 void CameraController::LateUpdate() {
-    if (!MovesIn(UnityUpdateType::Late)) return;
+    if (MovesIn(UnityUpdateType::Late)) UpdateWithFrameTimes();
+}
+
+void CameraController::UpdateWithFrameTimes() {
     const engine::Time& time = engine::Runtime::Current().GetTime();
     UpdateCamera(_currentCameraInfo->IsUnscaleFollowTime ? time.UnscaledDeltaTime() : time.DeltaTime(),
                  _currentCameraInfo->IsUnscaleLookTime ? time.UnscaledDeltaTime() : time.DeltaTime());

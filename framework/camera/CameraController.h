@@ -137,6 +137,8 @@ private:
     VectorAxis SwitchAxis() const { return _currentCameraInfo ? _currentCameraInfo->SwitchAxis : VectorAxis::All; }
     // The frame phase of the current preset, checked against the calling one.
     bool MovesIn(UnityUpdateType phase) const;
+    // The real or scaled frame times, as the current preset asks.
+    void UpdateWithFrameTimes();
 
     // Content.
     bool shouldSetupAwake = true;
