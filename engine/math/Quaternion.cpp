@@ -37,9 +37,12 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     const Vector3 f = forward.Normalized();
     if (f == Vector3::Zero()) return Identity();
     Vector3 r = Vector3::Cross(up, f).Normalized();
-    // Looking along `up` (or with no up at all): any right axis in the horizontal plane works;
-    // this one keeps the turn about X alone for straight up and straight down.
-    if (r == Vector3::Zero()) r = Vector3::Cross(std::fabs(f.y) > 0.5f ? Vector3::Forward() * (f.y > 0 ? -1.0f : 1.0f) : Vector3::Up(), f).Normalized();
+    if (r == Vector3::Zero()) {
+        // Looking along `up` (or with no usable up): any right axis across the view works; this
+        // one keeps straight up and straight down a turn about X alone.
+        const Vector3 fallbackUp = std::fabs(f.y) > 0.5f ? (f.y > 0 ? Vector3::Back() : Vector3::Forward()) : Vector3::Up();
+        r = Vector3::Cross(fallbackUp, f).Normalized();
+    }
     const Vector3 u = Vector3::Cross(f, r);
     // The matrix with columns r, u, f (the turned X, Y and Z axes) as a quaternion.
     const double m00 = r.x, m11 = u.y, m22 = f.z;
