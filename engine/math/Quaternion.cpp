@@ -33,6 +33,49 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     return {unit.x * s, unit.y * s, unit.z * s, static_cast<float>(std::cos(half))};
 }
 
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+    const Vector3 f = forward.Normalized();
+    if (f == Vector3::Zero()) return Identity();
+    Vector3 r = Vector3::Cross(up, f).Normalized();
+    if (r == Vector3::Zero()) {
+        // Looking along `up` (or with no usable up): any right axis across the view works; this
+        // one keeps straight up and straight down a turn about X alone.
+        const Vector3 fallbackUp = std::fabs(f.y) > 0.5f ? (f.y > 0 ? Vector3::Back() : Vector3::Forward()) : Vector3::Up();
+        r = Vector3::Cross(fallbackUp, f).Normalized();
+    }
+    const Vector3 u = Vector3::Cross(f, r);
+    // The matrix with columns r, u, f (the turned X, Y and Z axes) as a quaternion.
+    const double m00 = r.x, m11 = u.y, m22 = f.z;
+    const double trace = m00 + m11 + m22;
+    double qx, qy, qz, qw;
+    if (trace > 0) {
+        const double s = std::sqrt(trace + 1.0) * 2.0;
+        qw = 0.25 * s;
+        qx = (u.z - f.y) / s;
+        qy = (f.x - r.z) / s;
+        qz = (r.y - u.x) / s;
+    } else if (m00 > m11 && m00 > m22) {
+        const double s = std::sqrt(1.0 + m00 - m11 - m22) * 2.0;
+        qw = (u.z - f.y) / s;
+        qx = 0.25 * s;
+        qy = (u.x + r.y) / s;
+        qz = (f.x + r.z) / s;
+    } else if (m11 > m22) {
+        const double s = std::sqrt(1.0 + m11 - m00 - m22) * 2.0;
+        qw = (f.x - r.z) / s;
+        qx = (u.x + r.y) / s;
+        qy = 0.25 * s;
+        qz = (f.y + u.z) / s;
+    } else {
+        const double s = std::sqrt(1.0 + m22 - m00 - m11) * 2.0;
+        qw = (r.y - u.x) / s;
+        qx = (f.x + r.z) / s;
+        qy = (f.y + u.z) / s;
+        qz = 0.25 * s;
+    }
+    return Quaternion(static_cast<float>(qx), static_cast<float>(qy), static_cast<float>(qz), static_cast<float>(qw)).Normalized();
+}
+
 Vector3 Quaternion::EulerAngles() const {
     // Rotation matrix entries of R = Ry * Rx * Rz, computed in double for stable read-back.
     const double qx = x, qy = y, qz = z, qw = w;
@@ -83,6 +126,16 @@ Quaternion Quaternion::Slerp(Quaternion from, Quaternion to, float t) {
         wFrom = std::sin((1 - t) * angle) / sinAngle;
         wTo = std::sin(t * angle) / sinAngle;
     }
+    return Quaternion(from.x * wFrom + to.x * wTo, from.y * wFrom + to.y * wTo, from.z * wFrom + to.z * wTo,
+                      from.w * wFrom + to.w * wTo)
+        .Normalized();
+}
+
+Quaternion Quaternion::Lerp(Quaternion from, Quaternion to, float t) {
+    t = Clamp01(t);
+    const float sign = Dot(from, to) < 0 ? -1.0f : 1.0f;
+    const float wFrom = 1 - t;
+    const float wTo = t * sign;
     return Quaternion(from.x * wFrom + to.x * wTo, from.y * wFrom + to.y * wTo, from.z * wFrom + to.z * wTo,
                       from.w * wFrom + to.w * wTo)
         .Normalized();

@@ -21,6 +21,9 @@ struct Quaternion {
     static Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
     // A zero axis gives the identity.
     static Quaternion AngleAxis(float degrees, Vector3 axis);
+    // The rotation that turns +Z to `forward` with +Y as close to `up` as it can be. A zero
+    // forward gives the identity; a forward along `up` turns about the X axis only.
+    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
 
     Vector3 EulerAngles() const;
     Quaternion Normalized() const;
@@ -37,6 +40,9 @@ struct Quaternion {
     }
     // Along the shorter arc, t clamped to 0..1.
     static Quaternion Slerp(Quaternion from, Quaternion to, float t);
+    // Component-wise along the shorter arc, then normalised: cheaper than Slerp, uneven speed
+    // over wide angles. t clamped to 0..1.
+    static Quaternion Lerp(Quaternion from, Quaternion to, float t);
     // True when both describe the same rotation within a small angle (q and -q are equal).
     static bool SameRotation(const Quaternion& a, const Quaternion& b, float tolerance = 1e-5f);
 };

@@ -1,27 +1,19 @@
 #include "engine/render/RenderSettings.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/text/NumberText.h"
+#include "engine/render/FiniteSetting.h"
 
 namespace engine {
-namespace {
 
-bool CheckFinite(float value, const char* what) {
-    if (std::isfinite(value)) return true;
-    LogError(std::string("RenderSettings: ") + what + " " + ToInvariantString(value) + " is not a finite number; kept");
-    return false;
+void RenderSettings::SetAmbientLight(Color color) {
+    if (IsFiniteSetting("RenderSettings", "ambient light", color)) _ambientLight = color;
 }
 
-}  // namespace
-
 void RenderSettings::SetFogColor(Color color) {
-    if (CheckFinite(color.r, "fog colour red") && CheckFinite(color.g, "fog colour green") &&
-        CheckFinite(color.b, "fog colour blue") && CheckFinite(color.a, "fog colour alpha"))
-        _fogColor = color;
+    if (IsFiniteSetting("RenderSettings", "fog colour", color)) _fogColor = color;
 }
 
 void RenderSettings::SetFogMode(engine::FogMode mode) {
@@ -34,15 +26,15 @@ void RenderSettings::SetFogMode(engine::FogMode mode) {
 }
 
 void RenderSettings::SetFogDensity(float density) {
-    if (CheckFinite(density, "fog density")) _fogDensity = density;
+    if (IsFiniteSetting("RenderSettings", "fog density", density)) _fogDensity = density;
 }
 
 void RenderSettings::SetFogStartDistance(float distance) {
-    if (CheckFinite(distance, "fog start distance")) _fogStartDistance = distance;
+    if (IsFiniteSetting("RenderSettings", "fog start distance", distance)) _fogStartDistance = distance;
 }
 
 void RenderSettings::SetFogEndDistance(float distance) {
-    if (CheckFinite(distance, "fog end distance")) _fogEndDistance = distance;
+    if (IsFiniteSetting("RenderSettings", "fog end distance", distance)) _fogEndDistance = distance;
 }
 
 RenderSettings& CurrentRenderSettings() { return Runtime::Current().Service<RenderSettings>(); }

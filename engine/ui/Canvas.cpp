@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -30,6 +31,10 @@ void Canvas::DeclareFields(FieldList<Canvas>& fields) {
         .Add("overrideSorting", &Canvas::_overrideSorting)
         .Add("sortingOrder", &Canvas::_sortingOrder);
 }
+
+Camera* Canvas::WorldCamera() const { return _worldCamera.Get(); }
+
+void Canvas::SetWorldCamera(Camera* camera) { _worldCamera = camera; }
 
 const std::vector<Canvas*>& Canvas::EnabledCanvases() { return Runtime::Current().Service<CanvasList>().enabled; }
 

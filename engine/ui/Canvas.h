@@ -4,13 +4,18 @@
 // included. A root canvas in overlay or camera mode spans the screen (its rectangle is driven).
 // A nested canvas with override sorting is ordered among the root canvases by its own sorting
 // order; without it, it is drawn in line with its parent canvas. Higher sorting orders are on
-// top; equal orders fall back to hierarchy order. Camera canvases are hit-tested in screen
-// pixels like overlay canvases until cameras project (the camera is kept for callers).
+// top; equal orders fall back to hierarchy order. Points are hit-tested through the canvas's
+// camera: a camera canvas spans the screen in pixels on its own plane, seen by its camera from
+// in front (a perspective camera shows elements off that plane nearer or farther); a world
+// canvas is where its transform puts it in the world. Without a camera, or for overlay, pixels
+// map straight onto the canvas.
 #include <vector>
 
 #include "engine/core/Component.h"
 
 namespace engine {
+
+class Camera;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -22,9 +27,9 @@ public:
 
     RenderMode GetRenderMode() const { return _renderMode; }
     void SetRenderMode(RenderMode mode);
-    // The camera component of a camera or world canvas; none for overlay.
-    Component* WorldCamera() const { return _worldCamera.Get(); }
-    void SetWorldCamera(Component* camera) { _worldCamera = camera; }
+    // The camera of a camera or world canvas; not used for overlay.
+    Camera* WorldCamera() const;
+    void SetWorldCamera(Camera* camera);
     bool OverrideSorting() const { return _overrideSorting; }
     void SetOverrideSorting(bool overrideSorting) { _overrideSorting = overrideSorting; }
     int SortingOrder() const { return _sortingOrder; }
@@ -51,7 +56,7 @@ public:
 
 private:
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
-    Ref<Component> _worldCamera;
+    Ref<Camera> _worldCamera;
     bool _overrideSorting = false;
     int _sortingOrder = 0;
 };

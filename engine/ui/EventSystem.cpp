@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
@@ -43,16 +44,43 @@ Pose ChildPose(const Pose& parent, const Transform& child) {
     return pose;
 }
 
-// The screen point on the element's plane, in the element's own space; false when the plane
-// is seen edge-on or squashed to nothing.
-bool ToLocal(const Pose& pose, Vector2 screenPoint, Vector2& local) {
-    Vector3 offset(screenPoint.x - pose.position.x, screenPoint.y - pose.position.y, 0);
-    if (pose.rotated) {
+// How a screen point looks into a canvas: straight along +Z through the pixel (overlay
+// canvases, canvases without a camera, orthographic camera canvases), or along a ray from an
+// eye (a perspective camera canvas, a world canvas).
+struct Sight {
+    Vector2 point;
+    bool straight = true;
+    Vector3 origin;     // of the ray, when not straight
+    Vector3 direction;  // not necessarily unit length
+};
+
+// The point where the sight meets the element's plane, relative to the element and turned
+// into its axes (not yet scaled); false when the plane is seen edge-on or lies behind the eye.
+bool PlaneOffset(const Pose& pose, const Sight& sight, Vector3& offset) {
+    if (sight.straight) {
+        offset = Vector3(sight.point.x - pose.position.x, sight.point.y - pose.position.y, 0);
+        if (!pose.rotated) return true;
         const Vector3 normal = pose.rotation * Vector3::Forward();
         if (std::fabs(normal.z) < 1e-6f) return false;
         offset.z = -(normal.x * offset.x + normal.y * offset.y) / normal.z;
         offset = pose.rotation.Conjugate() * offset;
+        return true;
     }
+    const Vector3 normal = pose.rotated ? pose.rotation * Vector3::Forward() : Vector3::Forward();
+    const float facing = Vector3::Dot(normal, sight.direction);
+    if (std::fabs(facing) < 1e-6f) return false;
+    const float along = Vector3::Dot(normal, pose.position - sight.origin) / facing;
+    if (!(along > 0)) return false;
+    offset = sight.origin + sight.direction * along - pose.position;
+    if (pose.rotated) offset = pose.rotation.Conjugate() * offset;
+    return true;
+}
+
+// The screen point on the element's plane, in the element's own space; false when the plane
+// is seen edge-on, lies behind the eye or is squashed to nothing.
+bool ToLocal(const Pose& pose, const Sight& sight, Vector2& local) {
+    Vector3 offset;
+    if (!PlaneOffset(pose, sight, offset)) return false;
     if (pose.scale.x == 1 && pose.scale.y == 1) {
         local = Vector2(offset.x, offset.y);
         return true;
@@ -113,6 +141,44 @@ std::vector<int> HierarchyPath(const GameObject& object) {
     return path;
 }
 
+// The canvas at the top of this one's chain: its render mode and camera hold for the nested ones.
+const Canvas& RootCanvasOf(const Canvas& canvas) {
+    const Canvas* at = &canvas;
+    while (!at->IsRootCanvas()) at = Canvas::Find(*at->GetTransform().GetParent()->GetGameObject());
+    return *at;
+}
+
+// The camera a canvas is seen through; none for overlay canvases.
+const Camera* EventCameraOf(const Canvas& canvas) {
+    const Canvas& root = RootCanvasOf(canvas);
+    return root.GetRenderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : root.WorldCamera();
+}
+
+Sight SightInto(const Canvas& canvas, const Camera* camera, Vector2 point) {
+    Sight sight;
+    sight.point = point;
+    if (camera == nullptr) return sight;
+    const Canvas& root = RootCanvasOf(canvas);
+    if (root.GetRenderMode() == RenderMode::WorldSpace) {
+        const Ray ray = camera->ScreenPointToRay(point);
+        sight.straight = false;
+        sight.origin = ray.origin;
+        sight.direction = ray.direction;
+        return sight;
+    }
+    // A camera canvas spans the screen on its own plane, so pixels on that plane are seen
+    // where they are; a perspective camera sits in front of the screen's centre at the
+    // distance where its field of view spans the screen's height.
+    if (camera->Orthographic()) return sight;
+    const ApplicationState& app = Runtime::Current().App();
+    const float plane = root.GetTransform().GetPosition().z;
+    const float distance = app.screenHeight * 0.5f * camera->ProjectionMatrix().At(1, 1);
+    sight.straight = false;
+    sight.origin = Vector3(app.screenWidth * 0.5f, app.screenHeight * 0.5f, plane - distance);
+    sight.direction = Vector3(point.x, point.y, plane) - sight.origin;
+    return sight;
+}
+
 class HitWalker {
 public:
     HitWalker(Vector2 point, std::vector<RaycastResult>& results, bool firstOnly)
@@ -121,6 +187,8 @@ public:
     // False once the first hit is found and only that one was asked for.
     bool WalkCanvas(Canvas& canvas) {
         _canvas = &canvas;
+        _camera = EventCameraOf(canvas);
+        _sight = SightInto(canvas, _camera, _point);
         Transform& transform = canvas.GetTransform();
         const CanvasState state = StateAbove(*canvas.GetGameObject());
         if (!state.visible) return true;
@@ -170,7 +238,7 @@ private:
         if (transform.Children().empty()) {
             if (rect == nullptr) return true;
             Vector2 local;
-            if (!ToLocal(pose, _point, local) || !rect->RectIn(parentRect).Contains(local)) return true;
+            if (!ToLocal(pose, _sight, local) || !rect->RectIn(parentRect).Contains(local)) return true;
         }
         const auto& components = object.Components();
         bool hasGraphic = false;
@@ -203,18 +271,18 @@ private:
         // The point in this element's plane, for passing over the leaf children it misses
         // without taking their poses (only where this element faces the screen).
         Vector2 pointHere;
-        const bool canPassOver = rect != nullptr && !pose.rotated && ToLocal(pose, _point, pointHere);
+        const bool canPassOver = rect != nullptr && !pose.rotated && ToLocal(pose, _sight, pointHere);
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             Transform& child = **it;
             RectTransform* childRect = AsRect(child);
-            if (canPassOver && childRect != nullptr && IsMissedLeaf(*childRect, own, pointHere)) continue;
+            if (canPassOver && childRect != nullptr && IsMissedLeaf(*childRect, own, pointHere, _sight.straight)) continue;
             // In line before its pose is taken.
             if (childRect != nullptr) childRect->SyncTo(own);
             if (!Walk(child, childRect, ChildPose(pose, child), own, receives, false)) return false;
         }
         if (!hasGraphic || rect == nullptr || !receives) return true;
         Vector2 local;
-        if (!ToLocal(pose, _point, local) || !own.Contains(local)) return true;
+        if (!ToLocal(pose, _sight, local) || !own.Contains(local)) return true;
         // Handles first: a custom hit test may add, remove or destroy components.
         std::vector<Ref<Graphic>> candidates;
         for (std::size_t i = 1; i < components.size(); ++i)
@@ -225,19 +293,21 @@ private:
             Graphic* graphic = candidate.Get();
             if (graphic == nullptr || handle.Get() == nullptr) continue;
             if (!graphic->GetEnabled() || !graphic->RaycastTarget()) continue;
-            if (!graphic->IsRaycastLocationValid(_point, _canvas->WorldCamera())) continue;
+            if (!graphic->IsRaycastLocationValid(_point, _camera)) continue;
             _results.push_back(RaycastResult{handle, Ref<Graphic>(graphic), Ref<Canvas>(_canvas), _canvas->SortingOrder()});
             if (_firstOnly) return false;
         }
         return true;
     }
 
-    // A leaf that the point misses, or that is inactive, with no rotation or scale of its own.
-    static bool IsMissedLeaf(const RectTransform& child, const Rect& parentRect, Vector2 pointInParent) {
+    // A leaf that the point misses, or that is inactive, with no rotation or scale of its own
+    // (and, seen along a slanted ray, on its parent's plane).
+    static bool IsMissedLeaf(const RectTransform& child, const Rect& parentRect, Vector2 pointInParent, bool straight) {
         if (!child.Children().empty()) return false;
         if (!child.GetGameObject()->ActiveInHierarchy()) return true;
         const Vector3 scale = child.GetLocalScale();
         if (scale.x != 1 || scale.y != 1 || !(child.GetLocalRotation() == Quaternion::Identity())) return false;
+        if (!straight && child.GetLocalPosition().z != 0) return false;
         const Vector2 local = pointInParent - child.SyncedLocalPosition(parentRect);
         return !child.RectIn(parentRect).Contains(local);
     }
@@ -246,6 +316,8 @@ private:
     std::vector<RaycastResult>& _results;
     bool _firstOnly;
     Canvas* _canvas = nullptr;
+    const Camera* _camera = nullptr;
+    Sight _sight;
     std::vector<std::pair<const ClassInfo*, Kind>> _kinds;
 };
 

@@ -13,6 +13,6 @@ void Graphic::DeclareFields(FieldList<Graphic>& fields) {
 
 RectTransform* Graphic::GetRectTransform() const { return RectTransform::Of(&GetTransform()); }
 
-bool Graphic::IsRaycastLocationValid(Vector2 /*screenPoint*/, const Component* /*eventCamera*/) const { return true; }
+bool Graphic::IsRaycastLocationValid(Vector2 /*screenPoint*/, const Camera* /*eventCamera*/) const { return true; }
 
 }  // namespace engine

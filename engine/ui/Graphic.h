@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Camera;
 class RectTransform;
 
 class Graphic : public Behaviour {
@@ -26,8 +27,8 @@ public:
     RectTransform* GetRectTransform() const;
 
     // Called after the rectangle test passed; an element with holes or a custom shape says no
-    // here. The camera is the pressing canvas's camera (none for overlay canvases).
-    virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Component* eventCamera) const;
+    // here. The camera is the canvas's camera (none for overlay canvases).
+    virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const;
 
     // Sizes the rectangle to the content's own size in pixels (nothing for a plain graphic).
     virtual void SetNativeSize() {}

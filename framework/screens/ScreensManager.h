@@ -17,6 +17,7 @@
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -26,7 +27,6 @@
 #include "framework/screens/ScreenBase.h"
 #include "framework/screens/ShowedPopupInfo.h"
 #include "framework/singletons/SingletonMonoBehaviour.h"
-#include "framework/standins/Camera.h"
 
 class ScreensManager : public SingletonMonoBehaviour<ScreensManager> {
     ENGINE_CLASS(ScreensManager, SingletonMonoBehaviour<ScreensManager>)
@@ -113,7 +113,7 @@ public:
     bool IsPopupShowed(const PopupBase& popup) const;
     const std::vector<engine::Ref<ScreenBase>>& ExistedScreens() const { return existedScreens; }
 
-    Camera* GuiCamera() const { return guiCamera.Get(); }
+    engine::Camera* GuiCamera() const { return guiCamera.Get(); }
     engine::Canvas* MainCanvas() const { return mainCanvas.Get(); }
     engine::CanvasGroup* MainCanvasGroup() const { return mainCanvasGroup.Get(); }
     // Invisible, not disabled: the main canvas group's alpha follows the flag.
@@ -146,7 +146,7 @@ private:
     std::vector<Link> screensAssets;
     std::vector<Link> screensAssetsWithUniversalScreen;
     engine::Ref<engine::Transform> screensTransform;
-    engine::Ref<Camera> guiCamera;
+    engine::Ref<engine::Camera> guiCamera;
     engine::Ref<engine::Canvas> mainCanvas;
     engine::Ref<engine::CanvasGroup> mainCanvasGroup;
     engine::Ref<engine::EventSystem> eventSystem;

@@ -4,7 +4,7 @@
 // with the action game's level classes. The field names are the content's.
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
-#include "framework/standins/CameraController.h"
+#include "framework/camera/CameraController.h"
 
 class CommonLevel : public engine::Behaviour {
     ENGINE_CLASS(CommonLevel, engine::Behaviour)

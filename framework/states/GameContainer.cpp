@@ -28,7 +28,7 @@ void GameContainer::Initialize() {
         _isWeakDevice = storage->CurrentDeviceSpecific().ShouldConsiderWeak;
 }
 
-::Camera* GameContainer::MainCamera() const {
+engine::Camera* GameContainer::MainCamera() const {
     ::CameraController* controller = CameraController();
     return controller != nullptr ? controller->CurrentCamera() : nullptr;
 }

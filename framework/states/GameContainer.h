@@ -4,8 +4,8 @@
 // The level properties are none while there is no current level (or no levels manager); they
 // never create the levels manager. Made from the template at "Prefabs/GameContainer".
 #include "framework/singletons/SingletonMonoBehaviourResource.h"
-#include "framework/standins/Camera.h"
-#include "framework/standins/CameraController.h"
+#include "engine/render/Camera.h"
+#include "framework/camera/CameraController.h"
 #include "framework/statistics/CurrentLevelAnalyticsInfo.h"
 #include "framework/values/DeviceSpecificSettingsStorage.h"
 #include "framework/values/TextsSettings.h"
@@ -27,7 +27,7 @@ public:
     bool IsWeakDevice() const { return _isWeakDevice; }
     void SetIsWeakDevice(bool value) { _isWeakDevice = value; }
 
-    virtual ::Camera* MainCamera() const;
+    virtual engine::Camera* MainCamera() const;
     virtual engine::Transform* DefaultSpawnObjectsRoot() const;
     virtual engine::Transform* PlayableGameCenterPoint() const;
     virtual ::CameraController* CameraController() const;

@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "framework/singletons/SingletonMonoBehaviour.h"
-#include "framework/standins/CameraController.h"
+#include "framework/camera/CameraController.h"
 #include "framework/states/GameContainer.h"
 #include "framework/states/GameState.h"
 #include "framework/states/GameStateManager.h"

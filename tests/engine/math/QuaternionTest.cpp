@@ -75,5 +75,45 @@ TEST(Quaternion, AngleAxisAndConjugate) {
     EXPECT_EQ(Quaternion::AngleAxis(45, Vector3::Zero()), Quaternion::Identity());
 }
 
+// Each case: the turn that takes +Z to the direction with +Y kept up, as Euler angles.
+TEST(Quaternion, LookRotationTurnsForwardOntoTheDirection) {
+    const struct {
+        Vector3 direction;
+        Vector3 angles;
+    } cases[] = {
+        {{0, 0, 1}, {0, 0, 0}},
+        {{1, 0, 0}, {0, 90, 0}},
+        {{0, 0, -3}, {0, 180, 0}},
+        {{-1, 0, 0}, {0, 270, 0}},
+        {{0, -1, 1}, {45, 0, 0}},  // looking down is a positive turn about X
+        {{1, 1, 0}, {315, 90, 0}},
+        {{0, 2, 0}, {270, 0, 0}},  // straight up: about X alone
+        {{0, -1, 0}, {90, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.direction.x << ", " << c.direction.y << ", " << c.direction.z);
+        const Quaternion look = Quaternion::LookRotation(c.direction);
+        ExpectNear(look * Vector3::Forward(), c.direction.Normalized());
+        EXPECT_TRUE(Quaternion::SameRotation(look, Quaternion::Euler(c.angles), 1e-4f));
+    }
+    // The up vector picks the roll.
+    ExpectNear(Quaternion::LookRotation({0, 0, 1}, {1, 0, 0}) * Vector3::Up(), {1, 0, 0});
+    EXPECT_EQ(Quaternion::LookRotation(Vector3::Zero()), Quaternion::Identity());
+}
+
+TEST(Quaternion, LerpTakesTheShorterArcAndClamps) {
+    const Quaternion from = Quaternion::Euler(0, 10, 0);
+    const Quaternion to = Quaternion::Euler(0, 350, 0);
+    const Quaternion flipped(-to.x, -to.y, -to.z, -to.w);
+    // Halfway between 10 and 350 degrees the short way is 0, whichever sign `to` carries.
+    EXPECT_TRUE(Quaternion::SameRotation(Quaternion::Lerp(from, to, 0.5f), Quaternion::Identity()));
+    EXPECT_TRUE(Quaternion::SameRotation(Quaternion::Lerp(from, flipped, 0.5f), Quaternion::Identity()));
+    EXPECT_TRUE(Quaternion::SameRotation(Quaternion::Lerp(from, to, 2.0f), to));
+    EXPECT_TRUE(Quaternion::SameRotation(Quaternion::Lerp(from, to, -1.0f), from));
+    const Quaternion mid = Quaternion::Lerp(Quaternion::Identity(), Quaternion::Euler(90, 0, 0), 0.5f);
+    EXPECT_NEAR(Quaternion::Dot(mid, mid), 1.0f, 1e-6f);
+    EXPECT_TRUE(Quaternion::SameRotation(mid, Quaternion::Euler(45, 0, 0), 1e-4f));
+}
+
 }  // namespace
 }  // namespace engine

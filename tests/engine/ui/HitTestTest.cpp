@@ -13,7 +13,7 @@ class HalfImage final : public Image {
     ENGINE_CLASS(HalfImage, Image)
 
 public:
-    bool IsRaycastLocationValid(Vector2 screenPoint, const Component*) const override {
+    bool IsRaycastLocationValid(Vector2 screenPoint, const Camera*) const override {
         Vector3 corners[4];
         GetRectTransform()->GetWorldCorners(corners);
         return screenPoint.x >= (corners[0].x + corners[2].x) / 2;

@@ -85,7 +85,7 @@ TEST_F(GameContainerTest, TheLevelPropertiesFollowTheCurrentLevel) {
     CommonLevel& level = MakeCurrentLevel(current);
     CameraController* controller = level.CameraController();
     EXPECT_EQ(Container().CameraController(), controller);
-    EXPECT_EQ(Container().MainCamera(), controller->GetGameObject()->GetComponent<Camera>());
+    EXPECT_EQ(Container().MainCamera(), controller->GetGameObject()->GetComponent<engine::Camera>());
     EXPECT_EQ(Container().PlayableGameCenterPoint(), &controller->GetTransform());
     EXPECT_EQ(Container().DefaultSpawnObjectsRoot(), level.GetTransform().Find("Spawn"));
     EXPECT_EQ(Container().CurrentLevelAnalyticsInfo(), current);

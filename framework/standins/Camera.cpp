@@ -1,3 +1,0 @@
-#include "framework/standins/Camera.h"
-
-ENGINE_REGISTER(Camera);
