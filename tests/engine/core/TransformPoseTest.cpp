@@ -188,12 +188,15 @@ TEST_F(TransformPoseTest, HierarchiesDeeperThanTheLimitAreRefused) {
     ExpectLog(LogLevel::Error, 1, "Can't parent Extra under Link: the hierarchy would be more than 256 levels deep");
     EXPECT_EQ(extra.GetParent(), nullptr);
 
-    // A pair of levels fits under level 254, not under level 255.
+    // A pair of levels fits under level 254, not under level 255; copies likewise.
     Transform& pair = GameObject::Create("Pair")->GetTransform();
     GameObject::Create("Tail")->GetTransform().SetParent(&pair);
     pair.SetParent(chain[254]);
     ExpectLog(LogLevel::Error, 1, "more than 256 levels deep");
     EXPECT_EQ(pair.GetParent(), nullptr);
+    EXPECT_EQ(Instantiate(*pair.GetGameObject(), chain[254]), nullptr);
+    ExpectLog(LogLevel::Error, 1, "Instantiate: a copy of Pair under Link would make a hierarchy 257 levels deep; at most 256");
+    EXPECT_NE(Instantiate(*pair.GetGameObject(), chain[253]), nullptr);
     pair.SetParent(chain[253]);
     EXPECT_EQ(pair.GetParent(), chain[253]);
     EXPECT_EQ(pair.GetChild(0)->Depth(), Transform::MaxDepth);
