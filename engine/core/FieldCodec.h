@@ -6,7 +6,8 @@
 //   {"guid": "<32 hex>"}      -> an asset, the one live instance of this run
 //   {"handle": [index, gen]}  -> an existing live object
 // A value of the wrong type is reported once with the file and the field path, and the field
-// keeps its default.
+// keeps its default; so is any exception a codec raises while reading (the JSON library's
+// type and range errors), which never leaves the field half read.
 // Copies go member to member without JSON: references into the copied hierarchy are remapped
 // through the CopyContext, others kept; a record gets its declared fields only, as a read
 // would. Value types with a JsonCodec are copied through that codec's JSON unless the codec
@@ -322,7 +323,12 @@ FieldList<C>& FieldList<C>::Add(std::string name, M Owner::*member) {
         ReadContext::PathScope scope(context, name);
         Owner* self = static_cast<C*>(owner);
         M value = self->*member;
-        if (!ReadValue<M>(json, value, context)) return false;
+        try {
+            if (!ReadValue<M>(json, value, context)) return false;
+        } catch (const std::exception& error) {
+            context.Error(ExceptionText(error) + "; the field keeps its default");
+            return false;
+        }
         self->*member = std::move(value);
         return true;
     };
@@ -358,7 +364,12 @@ FieldList<C>& FieldList<C>::AddAccessor(std::string name, M (Owner::*get)() cons
         ReadContext::PathScope scope(context, name);
         Owner* self = static_cast<C*>(owner);
         Value value = (self->*get)();
-        if (!ReadValue<Value>(json, value, context)) return false;
+        try {
+            if (!ReadValue<Value>(json, value, context)) return false;
+        } catch (const std::exception& error) {
+            context.Error(ExceptionText(error) + "; the field keeps its default");
+            return false;
+        }
         (self->*set)(std::move(value));
         return true;
     };

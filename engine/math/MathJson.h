@@ -3,11 +3,12 @@
 // {"r","g","b","a"}, quaternions {"x","y","z","w"}, boxes {"center","size"} (vectors), curves
 // as an array of keys
 // {"time","value","inTangent","outTangent"}. Members left out keep the field's default; a
-// member of the wrong type is reported and the field keeps its default. They hold no
-// references, so copies assign them. Include this header wherever a
+// member of the wrong type or out of the float range is reported and the field keeps its
+// default. They hold no references, so copies assign them. Include this header wherever a
 // class declares fields of these types.
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,9 @@ inline bool ReadFloats(const Json& json, std::initializer_list<std::pair<const c
         if (it == json.end()) continue;
         if (!it->is_number() || !std::isfinite(it->get<double>()))
             return context.Error(std::string("member '") + name + "' must be a finite number"), false;
+        // Narrowing a double beyond the float range is undefined, not infinity.
+        if (std::abs(it->get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
+            return context.Error(std::string("member '") + name + "' is out of range"), false;
         *slot = it->get<float>();
     }
     return true;
