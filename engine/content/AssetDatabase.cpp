@@ -120,11 +120,16 @@ Object* AssetDatabase::LoadProjectPath(std::string_view projectPath) {
 Object* AssetDatabase::Load(const ContentEntry& entry) {
     // Copied: loading reports and nests, and the caller's entry must not be relied on meanwhile.
     const ContentEntry copy = entry;
-    switch (copy.kind) {
-        case ContentKind::Template: return LoadTemplate(copy);
-        case ContentKind::Asset: return LoadAsset(copy);
-        case ContentKind::Text: return LoadText(copy);
-        case ContentKind::Scene: return nullptr;
+    try {
+        switch (copy.kind) {
+            case ContentKind::Template: return LoadTemplate(copy);
+            case ContentKind::Asset: return LoadAsset(copy);
+            case ContentKind::Text: return LoadText(copy);
+            case ContentKind::Scene: return nullptr;
+        }
+    } catch (const std::exception& error) {
+        // Fields catch their own; this is for the file's structure, so that no content ends the game.
+        LogError(copy.projectPath + ": " + ExceptionText(error) + "; the file is left out");
     }
     return nullptr;
 }

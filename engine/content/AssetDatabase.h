@@ -17,7 +17,9 @@
 //              only what differs from the C++ member initialisers.
 // Loading reads in two passes and registers the instance before its fields are read, so
 // references resolve in any order and asset cycles work. Faults are one error line each,
-// naming the file and the field; the piece keeps its defaults and loading goes on.
+// naming the file and the field; the piece keeps its defaults and loading goes on. No
+// exception of the JSON library ends the game: numbers out of range and nesting limits are
+// in ContentJson.h; a tree deeper than Transform::MaxDepth levels is left out.
 //
 // Unloading: Release drops an asset from the cache at once (a later load reads the file
 // again); the released object itself is destroyed by DestroyReleased (the resource store's

@@ -67,6 +67,9 @@ std::string ResourcePathOf(std::string_view projectPath) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+    // A folder opens as a stream on Linux and reads as nothing.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream buffer;
@@ -78,25 +81,6 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
 std::string DropBom(std::string text) {
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     return text;
-}
-
-std::optional<nlohmann::json> ParseContentJson(const std::string& text, const std::string& file) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(DropBom(text));
-    } catch (const nlohmann::json::parse_error& error) {
-        // The library's message starts with its own exception tag; the position is what helps.
-        std::string message = error.what();
-        if (const std::size_t tag = message.find("] "); !message.empty() && message.front() == '[' && tag != std::string::npos)
-            message.erase(0, tag + 2);
-        LogError(file + ": not valid JSON: " + message);
-        return std::nullopt;
-    }
-    if (!json.is_object()) {
-        LogError(file + ": expected a JSON object");
-        return std::nullopt;
-    }
-    return json;
 }
 
 bool IsGuid(std::string_view text) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "engine/content/ContentJson.h"
 
 namespace engine {
 
@@ -27,13 +27,10 @@ std::string ResourcePathOf(std::string_view projectPath);
 std::string FileStem(std::string_view projectPath);
 std::string_view Extension(std::string_view projectPath);
 
-// The whole file, or nothing when it can't be opened.
+// The whole file, or nothing when it can't be opened or is a folder.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 // Drops a leading UTF-8 byte order mark.
 std::string DropBom(std::string text);
-// Parses a content file that must hold one JSON object; logs "<file>: not valid JSON: ..." or
-// "<file>: expected a JSON object" and gives nothing otherwise.
-std::optional<nlohmann::json> ParseContentJson(const std::string& text, const std::string& file);
 // 32 lower-case hexadecimal digits.
 bool IsGuid(std::string_view text);
 

@@ -43,7 +43,8 @@ std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file, const 
         errors.Error(name + ": can't be read");
         return std::nullopt;
     }
-    auto json = ParseContentJson(*text, name);
+    // Members dropped for numbers out of range are the loader's to report, when it reads the file.
+    auto json = ParseContentJson(*text, name, false);
     // ParseContentJson has written its one line already.
     if (!json && errors.count != nullptr) ++*errors.count;
     return json;

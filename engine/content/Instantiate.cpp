@@ -1,8 +1,10 @@
 #include "engine/content/Instantiate.h"
 
-#include <map>
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/content/AssetDatabase.h"
@@ -15,52 +17,88 @@ namespace engine {
 
 namespace {
 
-// Local ids of the original hierarchy: what is inside is written as {"ref": id}, everything
-// else as a handle to the same live object.
-class CloneWriter final : public WriteContext {
-public:
-    explicit CloneWriter(const std::map<ObjectId, std::string>& ids) : _ids(ids) {}
-    Json EncodeRef(const Object* target) override {
-        if (target != nullptr)
-            if (const auto it = _ids.find(target->GetInstanceId()); it != _ids.end()) return Json{{"ref", it->second}};
-        return WriteContext::EncodeRef(target);
-    }
-
-private:
-    const std::map<ObjectId, std::string>& _ids;
-};
-
-class CloneReader final : public ReadContext {
-public:
-    CloneReader(std::string name, const std::map<std::string, ObjectId>& copies) : _copies(copies) {
-        file = "Instantiate(" + name + ")";
-    }
-    Object* ResolveLocal(const std::string& localId) override {
-        const auto it = _copies.find(localId);
-        Object* copy = it == _copies.end() ? nullptr : CurrentObjects().Resolve(it->second);
-        if (copy == nullptr) Error("the copy of '" + localId + "' could not be made");
-        return copy;
-    }
-    Object* ResolveGuid(const std::string& guid) override {
-        return Runtime::Current().Service<AssetDatabase>().ResolveReference(guid, *this);
-    }
-
-private:
-    const std::map<std::string, ObjectId>& _copies;
-};
-
-struct Copied {
-    const Component* original;
-    Component* copy;
+// "Root/Arm/Hand": the object's place under the copied root, for error lines.
+std::string PathBelow(const GameObject& object, const GameObject& root) {
     std::string path;
+    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent()) {
+        path = path.empty() ? t->GetName() : t->GetName() + "/" + path;
+        if (t == &root.GetTransform()) break;
+    }
+    return path;
+}
+
+// The originals of the copied hierarchy with their copies, looked up by the original's address.
+// Fields are copied member to member; only values without a copy of their own (codecs that
+// may hold references, fields put together by hand) go through JSON, where a reference inside
+// is written as a handle to the copy and one outside as a handle to the same object.
+class CloneCopier final : public CopyContext {
+public:
+    CloneCopier(const GameObject& root, std::size_t expected) : _root(root) { _pairs.reserve(expected); }
+
+    void Add(const Object& original, Object& copy) { _pairs.emplace_back(&original, &copy); }
+    void Seal() { std::sort(_pairs.begin(), _pairs.end()); }
+    // The component whose fields are copied next; error lines name it.
+    void Enter(const Component& original) {
+        _scope.reset();
+        _current = &original;
+    }
+
+    Object* CopyOf(const Object* original) override {
+        const auto it = std::lower_bound(_pairs.begin(), _pairs.end(), original,
+                                         [](const std::pair<const Object*, Object*>& pair, const Object* key) { return pair.first < key; });
+        return it != _pairs.end() && it->first == original ? it->second : nullptr;
+    }
+    WriteContext& Writer() override { return _writer; }
+    // Only values that go through JSON need it, so its names are made on first use.
+    ReadContext& Reader() override {
+        if (_reader.file.empty()) _reader.file = "Instantiate(" + _root.GetName() + ")";
+        if (!_scope && _current != nullptr) _scope.emplace(_reader, PathOf(*_current));
+        return _reader;
+    }
+
+private:
+    class HandleWriter final : public WriteContext {
+    public:
+        explicit HandleWriter(CloneCopier& copier) : _copier(copier) {}
+        Json EncodeRef(const Object* target) override {
+            const Object* copy = target != nullptr ? _copier.CopyOf(target) : nullptr;
+            return WriteContext::EncodeRef(copy != nullptr ? copy : target);
+        }
+
+    private:
+        CloneCopier& _copier;
+    };
+    class HandleReader final : public ReadContext {
+    public:
+        Object* ResolveLocal(const std::string& localId) override {
+            Error("a copy has no local id '" + localId + "'");
+            return nullptr;
+        }
+        Object* ResolveGuid(const std::string& guid) override {
+            return Runtime::Current().Service<AssetDatabase>().ResolveReference(guid, *this);
+        }
+    };
+
+    // "Root/Arm.Probe".
+    std::string PathOf(const Component& component) const {
+        return PathBelow(*component.GetGameObject(), _root) + "." + component.GetClass().Name();
+    }
+
+    const GameObject& _root;
+    std::vector<std::pair<const Object*, Object*>> _pairs;
+    HandleWriter _writer{*this};
+    HandleReader _reader;
+    const Component* _current = nullptr;
+    std::optional<ReadContext::PathScope> _scope;
 };
 
 struct CloneResult {
     GameObject* root = nullptr;
-    std::vector<Copied> components;
+    // Set only when the caller asks for the copy of one component.
+    Component* match = nullptr;
 };
 
-CloneResult Clone(const GameObject& original, Transform* parent) {
+CloneResult Clone(const GameObject& original, Transform* parent, const Component* wanted) {
     CloneResult result;
     if (!original.IsAlive()) {
         LogError("Instantiate: the original " + original.GetName() + " is destroyed");
@@ -71,19 +109,24 @@ CloneResult Clone(const GameObject& original, Transform* parent) {
                  (parent->IsAlive() ? ", a template" : ", which is destroyed"));
         return result;
     }
+    const int levels = original.GetTransform().SubtreeDepth() + (parent != nullptr ? parent->Depth() : 0);
+    if (levels > Transform::MaxDepth) {
+        LogError("Instantiate: a copy of " + original.GetName() + (parent != nullptr ? " under " + parent->GetName() : std::string()) +
+                 " would make a hierarchy " + std::to_string(levels) + " levels deep; at most " +
+                 std::to_string(Transform::MaxDepth) + " are allowed, so nothing is copied");
+        return result;
+    }
 
-    // Pass 1: the inert copy, and the local ids that tie originals to copies.
-    std::map<ObjectId, std::string> ids;
-    std::map<std::string, ObjectId> copies;
+    // Pass 1: the inert copy, each original paired with its copy.
     struct Node {
         const GameObject* original;
         GameObject* copyParent;
-        std::string path;
     };
-    std::vector<Node> stack{{&original, nullptr, original.GetName()}};
-    int counter = 0;
+    std::vector<Node> stack{{&original, nullptr}};
+    std::vector<std::pair<const Component*, Component*>> components;
+    CloneCopier copier(original, 64);
     while (!stack.empty()) {
-        Node node = std::move(stack.back());
+        const Node node = stack.back();
         stack.pop_back();
         const GameObject& source = *node.original;
         GameObject* copy = GameObject::CreateTemplate(node.copyParent == nullptr ? source.GetName() + "(Clone)" : source.GetName(),
@@ -91,10 +134,9 @@ CloneResult Clone(const GameObject& original, Transform* parent) {
         if (node.copyParent == nullptr) result.root = copy;
         copy->SetActive(source.ActiveSelf());
         copy->SetLayer(source.GetLayer());
-        if (node.copyParent != nullptr) copy->GetTransform().SetParent(&node.copyParent->GetTransform());
-        const std::string objectId = "o" + std::to_string(++counter);
-        ids[source.GetInstanceId()] = objectId;
-        copies[objectId] = copy->GetInstanceId();
+        // The copy's local pose comes with the transform's fields below.
+        if (node.copyParent != nullptr) copy->GetTransform().SetParent(&node.copyParent->GetTransform(), false);
+        copier.Add(source, *copy);
 
         for (Component* component : source.Components()) {
             if (!component->IsAlive()) continue;
@@ -103,11 +145,12 @@ CloneResult Clone(const GameObject& original, Transform* parent) {
             if (type.IsA(Transform::StaticClass())) {
                 made = &copy->GetTransform();
                 if (&made->GetClass() != &type) {
-                    LogError("Instantiate: the " + type.Name() + " of " + node.path + " is copied as a " + made->GetClass().Name());
+                    LogError("Instantiate: the " + type.Name() + " of " + PathBelow(source, original) + " is copied as a " +
+                             made->GetClass().Name());
                     made = nullptr;
                 }
             } else if (type.IsAbstract()) {
-                LogError("Instantiate: " + type.Name() + " of " + node.path + " can't be created; the copy goes without it");
+                LogError("Instantiate: " + type.Name() + " of " + PathBelow(source, original) + " can't be created; the copy goes without it");
             } else {
                 made = static_cast<Component*>(CurrentObjects().Adopt(type.Create()));
                 made->SetName(copy->GetName());
@@ -115,29 +158,27 @@ CloneResult Clone(const GameObject& original, Transform* parent) {
                 // A class without ENGINE_CLASS of its own reports its base's class info, and
                 // would be copied as that base without a word.
                 if (typeid(*made) != typeid(*component))
-                    LogError("Instantiate: a component of " + node.path + " has no ENGINE_CLASS of its own; copied as " + type.Name());
+                    LogError("Instantiate: a component of " + PathBelow(source, original) + " has no ENGINE_CLASS of its own; copied as " +
+                             type.Name());
             }
             if (made == nullptr) continue;
-            const std::string componentId = "c" + std::to_string(++counter);
-            ids[component->GetInstanceId()] = componentId;
-            copies[componentId] = made->GetInstanceId();
-            result.components.push_back(Copied{component, made, node.path + "." + type.Name()});
+            copier.Add(*component, *made);
+            components.emplace_back(component, made);
+            if (component == wanted) result.match = made;
         }
         const auto& children = source.GetTransform().Children();
         // Reversed on the stack so that children are copied, and appended, in sibling order.
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             const GameObject* child = (*it)->GetGameObject();
-            if (child->IsAlive()) stack.push_back(Node{child, copy, node.path + "/" + child->GetName()});
+            if (child->IsAlive()) stack.push_back(Node{child, copy});
         }
     }
 
-    // Pass 2: every field through the same reflection as content files.
-    CloneWriter writer(ids);
-    CloneReader reader(original.GetName(), copies);
-    for (const Copied& pair : result.components) {
-        const Json fields = WriteObjectFields(*pair.original, writer);
-        ReadContext::PathScope scope(reader, pair.path);
-        ReadObjectFields(*pair.copy, fields, reader);
+    // Pass 2: every field, now that every copy exists to be referred to.
+    copier.Seal();
+    for (const auto& [from, to] : components) {
+        copier.Enter(*from);
+        CopyObjectFields(*from, *to, copier);
     }
     return result;
 }
@@ -159,7 +200,7 @@ GameObject* BringCopyToLife(GameObject& copy, const GameObject& original, Transf
 }  // namespace
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
-    CloneResult result = Clone(original, parent);
+    const CloneResult result = Clone(original, parent, nullptr);
     if (result.root == nullptr) return nullptr;
     return BringCopyToLife(*result.root, original, parent);
 }
@@ -170,11 +211,9 @@ Component* Instantiate(const Component& original, Transform* parent) {
         LogError("Instantiate: the component " + original.GetName() + " is destroyed or on no object");
         return nullptr;
     }
-    CloneResult result = Clone(*object, parent);
+    const CloneResult result = Clone(*object, parent, &original);
     if (result.root == nullptr) return nullptr;
-    Ref<Component> match;
-    for (const Copied& pair : result.components)
-        if (pair.original == &original) match = Ref<Component>(pair.copy);
+    const Ref<Component> match(result.match);
     BringCopyToLife(*result.root, *object, parent);
     return match.Get();
 }

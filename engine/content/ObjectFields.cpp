@@ -45,4 +45,21 @@ Json WriteObjectFields(const Object& object, WriteContext& context) {
     return fields;
 }
 
+namespace {
+// Bases first; the chain is a handful of classes deep.
+bool CopyClassFields(const ClassInfo* info, const Object& from, Object& to, CopyContext& context) {
+    if (info == nullptr) return true;
+    bool ok = CopyClassFields(info->Base(), from, to, context);
+    if (info->OwnFields().empty()) return ok;
+    const void* source = info->CastTo(const_cast<Object*>(&from));
+    void* target = info->CastTo(&to);
+    for (const FieldInfo& field : info->OwnFields()) ok = CopyField(field, source, target, context) && ok;
+    return ok;
+}
+}  // namespace
+
+bool CopyObjectFields(const Object& from, Object& to, CopyContext& context) {
+    return CopyClassFields(&from.GetClass(), from, to, context);
+}
+
 }  // namespace engine

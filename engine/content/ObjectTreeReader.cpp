@@ -1,5 +1,8 @@
 #include "engine/content/ObjectTreeReader.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ObjectFields.h"
 #include "engine/core/Runtime.h"
@@ -11,7 +14,30 @@ void ObjectTreeReader::ErrorAt(const std::string& path, const std::string& messa
     Error(message);
 }
 
+namespace {
+// Levels of the tree under `node`, counting stops once past the limit.
+int TreeLevels(const Json& node) {
+    int deepest = 0;
+    std::vector<std::pair<const Json*, int>> pending{{&node, 1}};
+    while (!pending.empty() && deepest <= Transform::MaxDepth) {
+        const auto [at, level] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, level);
+        if (!at->is_object()) continue;
+        const auto children = at->find("children");
+        if (children == at->end() || !children->is_array()) continue;
+        for (const Json& child : *children) pending.emplace_back(&child, level + 1);
+    }
+    return deepest;
+}
+}  // namespace
+
 GameObject* ObjectTreeReader::Build(const Json& node, const std::string& where, std::string_view defaultName) {
+    // Refused whole: a tree cut short would be wrong in ways nobody sees.
+    if (TreeLevels(node) > Transform::MaxDepth) {
+        ErrorAt(where, "the object tree is more than " + std::to_string(Transform::MaxDepth) + " levels deep; it is left out");
+        return nullptr;
+    }
     return BuildNode(node, nullptr, {}, where, defaultName);
 }
 

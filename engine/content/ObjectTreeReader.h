@@ -5,7 +5,8 @@
 // component's fields, resolving {"ref": id} in this file and {"guid": g} through the asset
 // database. The caller keeps the JSON alive until ReadFields is done, then owns the trees
 // (a template stays inert; a scene brings its roots to life). Each fault is one error line
-// "<file>: field '<object path>.<what>': <message>" and the piece keeps its defaults.
+// "<file>: field '<object path>.<what>': <message>" and the piece keeps its defaults. A tree
+// more than Transform::MaxDepth levels deep is refused whole, with one error line.
 #include <map>
 #include <string>
 #include <string_view>

@@ -1,5 +1,8 @@
 #include "engine/content/SceneLoader.h"
 
+#include <optional>
+#include <vector>
+
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/ObjectTreeReader.h"
@@ -9,11 +12,12 @@
 namespace engine {
 
 namespace {
-constexpr const char* BuildSettingsFile = "BuildSettings.json";
-}
 
-bool LoadSceneFile(const std::string& scenePath, Scene& scene) {
-    if (!CheckContentPath(scenePath, "scene path")) return false;
+constexpr const char* BuildSettingsFile = "BuildSettings.json";
+
+// The scene's roots, built inert with their fields read; none when the file can't be used.
+std::optional<std::vector<Ref<GameObject>>> ReadSceneFile(const std::string& scenePath) {
+    if (!CheckContentPath(scenePath, "scene path")) return std::nullopt;
     AssetDatabase& database = Runtime::Current().Service<AssetDatabase>();
     const ContentEntry* entry = database.Index().FindPath(scenePath);
     if (entry == nullptr || entry->kind != ContentKind::Scene) {
@@ -21,10 +25,10 @@ bool LoadSceneFile(const std::string& scenePath, Scene& scene) {
         // A file that exists but is not indexed was reported by the scan already.
         if (!std::filesystem::exists(database.ContentDir() / scenePath, error)) LogError("Scene file not found: " + scenePath);
         else if (entry != nullptr) LogError(scenePath + ": not a scene");
-        return false;
+        return std::nullopt;
     }
     const auto json = database.ReadJson(scenePath);
-    if (!json) return false;
+    if (!json) return std::nullopt;
     ObjectTreeReader reader(scenePath);
     for (auto it = json->begin(); it != json->end(); ++it)
         if (it.key() != "guid" && it.key() != "objects") reader.ErrorAt(it.key().empty() ? "\"\"" : it.key(), "unknown field");
@@ -39,7 +43,22 @@ bool LoadSceneFile(const std::string& scenePath, Scene& scene) {
         }
     }
     reader.ReadFields();
-    for (const Ref<GameObject>& handle : roots) {
+    return roots;
+}
+
+}  // namespace
+
+bool LoadSceneFile(const std::string& scenePath, Scene& scene) {
+    std::optional<std::vector<Ref<GameObject>>> roots;
+    try {
+        roots = ReadSceneFile(scenePath);
+    } catch (const std::exception& error) {
+        // Fields catch their own; this is for the file's structure, so that no content ends the game.
+        LogError(scenePath + ": " + ExceptionText(error) + "; the scene is not loaded");
+        return false;
+    }
+    if (!roots) return false;
+    for (const Ref<GameObject>& handle : *roots) {
         // An earlier root's Awake may have destroyed a later one.
         if (GameObject* root = handle.Get()) root->BringToLife(&scene, nullptr);
     }

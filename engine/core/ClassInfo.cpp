@@ -128,6 +128,28 @@ bool ReadFields(const std::vector<FieldInfo>& fields, void* owner, const Json& j
     return ok;
 }
 
+std::string ExceptionText(const std::exception& error) {
+    std::string message = error.what();
+    if (const std::size_t tag = message.find("] "); message.starts_with("[json.exception.") && tag != std::string::npos)
+        message.erase(0, tag + 2);
+    return message;
+}
+
+bool CopyField(const FieldInfo& field, const void* from, void* to, CopyContext& context) {
+    if (field.copy) return field.copy(from, to, context);
+    // A field put together by hand has no copy of its own: through JSON, as content would be.
+    ReadContext& reader = context.Reader();
+    Json value;
+    try {
+        value = field.write(from, context.Writer());
+    } catch (const std::exception& error) {
+        ReadContext::PathScope scope(reader, field.name);
+        reader.Error(ExceptionText(error) + "; the copy keeps its default");
+        return false;
+    }
+    return field.read(to, value, reader);
+}
+
 Json WriteFields(const std::vector<FieldInfo>& fields, const void* owner, WriteContext& context) {
     Json object = Json::object();
     for (const FieldInfo& field : fields) object[field.name] = field.write(owner, context);

@@ -4,7 +4,8 @@
 // may name it, ENGINE_REGISTER(Type) in its source file. The registered name is the system's
 // own class name (what screens, "Prefabs/" paths and logs use), never a compiler name.
 // Fields are declared in `static void DeclareFields(engine::FieldList<Type>&)`, in
-// declaration order; defaults are the member initialisers.
+// declaration order; defaults are the member initialisers. Each declared field can be read
+// from JSON, written to JSON and copied from one owner to another (Instantiate).
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,12 +23,16 @@ namespace engine {
 using Json = nlohmann::json;
 class ReadContext;
 class WriteContext;
+class CopyContext;
 
 struct FieldInfo {
     std::string name;
     // owner points at the declaring class (or record); returns false after reporting an error.
     std::function<bool(void* owner, const Json& value, ReadContext& context)> read;
     std::function<Json(const void* owner, WriteContext& context)> write;
+    // From one owner of the declaring class to another, references through the context. Empty
+    // for a field put together by hand: CopyField then goes through write and read.
+    std::function<bool(const void* from, void* to, CopyContext& context)> copy;
 };
 
 template <class C>

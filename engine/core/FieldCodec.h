@@ -1,14 +1,20 @@
 #pragma once
-// Reading and writing serialized field values as JSON. Used by the content loader (files) and
-// by Instantiate (clones). References are encoded as
+// Reading, writing and copying serialized field values. Used by the content loader (files)
+// and by Instantiate (copies). References are encoded as
 //   null                      -> empty
-//   {"ref": "<local id>"}     -> an object or component of the same file / cloned hierarchy
+//   {"ref": "<local id>"}     -> an object or component of the same file
 //   {"guid": "<32 hex>"}      -> an asset, the one live instance of this run
-//   {"handle": [index, gen]}  -> an existing live object (clones only)
+//   {"handle": [index, gen]}  -> an existing live object
 // A value of the wrong type is reported once with the file and the field path, and the field
-// keeps its default.
+// keeps its default; so is any exception a codec raises while reading (the JSON library's
+// type and range errors), which never leaves the field half read.
+// Copies go member to member without JSON: references into the copied hierarchy are remapped
+// through the CopyContext, others kept; a record gets its declared fields only, as a read
+// would. Value types with a JsonCodec are copied through that codec's JSON unless the codec
+// says `static constexpr bool CopiesByAssignment = true` (it holds no reference).
 #include <cmath>
 #include <concepts>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <string>
@@ -53,6 +59,21 @@ public:
     virtual Json EncodeRef(const Object* target);
 };
 
+// Instantiate's view of the hierarchy being copied.
+class CopyContext {
+public:
+    virtual ~CopyContext() = default;
+    // The copy of `original` when it lies inside the copied hierarchy; null when outside.
+    virtual Object* CopyOf(const Object* original) = 0;
+    // For values that are copied through their JSON form: writing encodes references so that
+    // reading resolves them to the copies (inside) or the same objects (outside).
+    virtual WriteContext& Writer() = 0;
+    virtual ReadContext& Reader() = 0;
+};
+
+// An exception's message without the JSON library's "[json.exception.x.n] " tag.
+std::string ExceptionText(const std::exception& error);
+
 // Extension point for value types that are neither primitives nor records.
 template <class T>
 struct JsonCodec;
@@ -95,6 +116,17 @@ T* ComponentOfObject(Object* object) {
 // Fields of one class (record) applied from a JSON object; unknown members are reported.
 bool ReadFields(const std::vector<FieldInfo>& fields, void* owner, const Json& json, ReadContext& context);
 Json WriteFields(const std::vector<FieldInfo>& fields, const void* owner, WriteContext& context);
+
+// A record's declared fields, gathered once per record type (like a class's, they never change).
+template <class T>
+const std::vector<FieldInfo>& RecordFields() {
+    static const std::vector<FieldInfo> fields = [] {
+        FieldList<T> list;
+        T::DeclareFields(list);
+        return std::move(list.Fields());
+    }();
+    return fields;
+}
 
 template <class T>
 bool ReadValue(const Json& json, T& out, ReadContext& context) {
@@ -178,9 +210,7 @@ bool ReadValue(const Json& json, T& out, ReadContext& context) {
         return ok;
     } else if constexpr (IsRecord<T>) {
         if (!json.is_object()) return context.Error("expected an object"), false;
-        FieldList<T> list;
-        T::DeclareFields(list);
-        return ReadFields(list.Fields(), &out, json, context);
+        return ReadFields(RecordFields<T>(), &out, json, context);
     } else {
         static_assert(sizeof(T) == 0, "no JSON codec for this field type");
     }
@@ -201,11 +231,85 @@ Json WriteValue(const T& value, WriteContext& context) {
         for (const auto& element : value) array.push_back(WriteValue(element, context));
         return array;
     } else if constexpr (IsRecord<T>) {
-        FieldList<T> list;
-        T::DeclareFields(list);
-        return WriteFields(list.Fields(), &value, context);
+        return WriteFields(RecordFields<T>(), &value, context);
     } else {
         static_assert(sizeof(T) == 0, "no JSON codec for this field type");
+    }
+}
+
+// Values a plain assignment copies exactly: they hold no reference to an object.
+template <class T>
+constexpr bool CopiesByAssignment() {
+    if constexpr (requires { JsonCodec<T>::CopiesByAssignment; }) {
+        return JsonCodec<T>::CopiesByAssignment;
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>) {
+        return true;
+    } else if constexpr (IsVectorType<T>::value) {
+        return CopiesByAssignment<typename IsVectorType<T>::Element>();
+    } else {
+        return false;
+    }
+}
+
+// One field from `from` to `to` (both of the field's declaring class or record); false when a
+// value could not be copied (reported when it went through JSON).
+bool CopyField(const FieldInfo& field, const void* from, void* to, CopyContext& context);
+
+// `to` is the copy's current value, as a read would start from.
+template <class T>
+bool CopyValue(const T& from, T& to, CopyContext& context) {
+    if constexpr (CopiesByAssignment<T>()) {
+        to = from;
+        return true;
+    } else if constexpr (HasJsonCodec<T>) {
+        ReadContext& reader = context.Reader();
+        try {
+            const Json json = JsonCodec<T>::Write(from, context.Writer());
+            return JsonCodec<T>::Read(json, to, reader);
+        } catch (const std::exception& error) {
+            reader.Error(ExceptionText(error) + "; the copy keeps its default");
+            return false;
+        }
+    } else if constexpr (IsRefType<T>::value) {
+        using Target = typename IsRefType<T>::Target;
+        const Object* original = nullptr;
+        if constexpr (std::is_base_of_v<Object, Target>) {
+            original = from.Get();
+        } else {
+            original = dynamic_cast<const Object*>(from.Get());
+        }
+        if (original == nullptr) {
+            to = nullptr;
+            return true;
+        }
+        Object* copy = context.CopyOf(original);
+        if (copy == nullptr) {
+            to = from;
+            return true;
+        }
+        // A copy differs in class from its original only when the class lacks its own
+        // ENGINE_CLASS, which Instantiate has reported already; the reference is left empty.
+        Target* typed = dynamic_cast<Target*>(copy);
+        to = typed != nullptr ? Ref<Target>(typed) : Ref<Target>();
+        return typed != nullptr;
+    } else if constexpr (IsVectorType<T>::value) {
+        using Element = typename IsVectorType<T>::Element;
+        T result;
+        result.reserve(from.size());
+        bool ok = true;
+        for (const Element& element : from) {
+            Element copy{};
+            ok = CopyValue<Element>(element, copy, context) && ok;
+            result.push_back(std::move(copy));
+        }
+        to = std::move(result);
+        return ok;
+    } else if constexpr (IsRecord<T>) {
+        bool ok = true;
+        for (const FieldInfo& field : RecordFields<T>()) ok = CopyField(field, &from, &to, context) && ok;
+        return ok;
+    } else {
+        static_assert(sizeof(T) == 0, "no copy for this field type");
     }
 }
 
@@ -219,13 +323,31 @@ FieldList<C>& FieldList<C>::Add(std::string name, M Owner::*member) {
         ReadContext::PathScope scope(context, name);
         Owner* self = static_cast<C*>(owner);
         M value = self->*member;
-        if (!ReadValue<M>(json, value, context)) return false;
+        try {
+            if (!ReadValue<M>(json, value, context)) return false;
+        } catch (const std::exception& error) {
+            context.Error(ExceptionText(error) + "; the field keeps its default");
+            return false;
+        }
         self->*member = std::move(value);
         return true;
     };
     info.write = [member](const void* owner, WriteContext& context) {
         const Owner* self = static_cast<const C*>(owner);
         return WriteValue<M>(self->*member, context);
+    };
+    info.copy = [member](const void* from, void* to, CopyContext& context) {
+        const Owner* source = static_cast<const C*>(from);
+        Owner* target = static_cast<C*>(to);
+        if constexpr (CopiesByAssignment<M>()) {
+            target->*member = source->*member;
+            return true;
+        } else {
+            M value = target->*member;
+            if (!CopyValue<M>(source->*member, value, context)) return false;
+            target->*member = std::move(value);
+            return true;
+        }
     };
     _fields.push_back(std::move(info));
     return *this;
@@ -237,17 +359,36 @@ template <class M, class Owner>
 FieldList<C>& FieldList<C>::AddAccessor(std::string name, M (Owner::*get)() const, void (Owner::*set)(M)) {
     FieldInfo info;
     info.name = name;
+    using Value = std::decay_t<M>;
     info.read = [get, set, name](void* owner, const Json& json, ReadContext& context) {
         ReadContext::PathScope scope(context, name);
         Owner* self = static_cast<C*>(owner);
-        std::decay_t<M> value = (self->*get)();
-        if (!ReadValue<std::decay_t<M>>(json, value, context)) return false;
+        Value value = (self->*get)();
+        try {
+            if (!ReadValue<Value>(json, value, context)) return false;
+        } catch (const std::exception& error) {
+            context.Error(ExceptionText(error) + "; the field keeps its default");
+            return false;
+        }
         (self->*set)(std::move(value));
         return true;
     };
     info.write = [get](const void* owner, WriteContext& context) {
         const Owner* self = static_cast<const C*>(owner);
-        return WriteValue<std::decay_t<M>>((self->*get)(), context);
+        return WriteValue<Value>((self->*get)(), context);
+    };
+    info.copy = [get, set](const void* from, void* to, CopyContext& context) {
+        const Owner* source = static_cast<const C*>(from);
+        Owner* target = static_cast<C*>(to);
+        if constexpr (CopiesByAssignment<Value>()) {
+            (target->*set)((source->*get)());
+            return true;
+        } else {
+            Value value = (target->*get)();
+            if (!CopyValue<Value>((source->*get)(), value, context)) return false;
+            (target->*set)(std::move(value));
+            return true;
+        }
     };
     _fields.push_back(std::move(info));
     return *this;

@@ -131,6 +131,7 @@ void GameObject::BringToLife(Scene* scene, Transform* parent) {
     } else if (Scene* target = Runtime::Current().Scenes().FindScene(handle)) {
         target->AddRoot(this);
     }
+    transform.MarkWorldDirty();
     for (GameObject* object : order) {
         object->_activeInHierarchy = false;
         for (Component* component : object->_components)

@@ -9,9 +9,10 @@
 namespace engine {
 
 void Transform::DeclareFields(FieldList<Transform>& fields) {
-    fields.Add("localPosition", &Transform::_localPosition)
+    // Through the setters, so that a read or a copy marks the cached world pose.
+    fields.AddAccessor("localPosition", &Transform::GetLocalPosition, &Transform::SetLocalPosition)
         .AddAccessor("localRotation", &Transform::GetLocalRotation, &Transform::SetLocalRotation)
-        .Add("localScale", &Transform::_localScale);
+        .AddAccessor("localScale", &Transform::GetLocalScale, &Transform::SetLocalScale);
 }
 
 namespace {
@@ -38,46 +39,132 @@ void RemoveChild(std::vector<Transform*>& children, const Transform* child) {
         ++front;
     }
 }
+
+// The walks' stack: on the C++ stack while it is small, which it is for every hierarchy a game
+// builds, so that marking and reading poses never allocates; it spills to the heap beyond.
+template <class T>
+class WalkStack {
+public:
+    void Push(T value) {
+        if (_count < Inline) {
+            _inline[_count++] = value;
+        } else {
+            _spill.push_back(value);
+        }
+    }
+    bool Empty() const { return _count == 0; }
+    T Pop() {
+        if (!_spill.empty()) {
+            T value = _spill.back();
+            _spill.pop_back();
+            return value;
+        }
+        return _inline[--_count];
+    }
+
+private:
+    static constexpr int Inline = 64;
+    T _inline[Inline];
+    int _count = 0;
+    std::vector<T> _spill;
+};
 }  // namespace
 
+const Transform::WorldPose& Transform::World() const {
+    if (!_worldDirty) return _world;
+    // The dirty run above this transform ends at a clean ancestor (or the root); compute it from
+    // the top down.
+    WalkStack<const Transform*> run;
+    for (const Transform* t = this; t != nullptr && t->_worldDirty; t = t->_parent) run.Push(t);
+    while (!run.Empty()) run.Pop()->ComputeWorld();
+    return _world;
+}
+
+void Transform::ComputeWorld() const {
+    const Vector3 scaledAxes[3] = {_localRotation * Vector3{_localScale.x, 0, 0}, _localRotation * Vector3{0, _localScale.y, 0},
+                                   _localRotation * Vector3{0, 0, _localScale.z}};
+    if (_parent == nullptr) {
+        _world.position = _localPosition;
+        _world.rotation = _localRotation;
+        _world.lossyScale = _localScale;
+        for (int i = 0; i < 3; ++i) _world.axes[i] = scaledAxes[i];
+    } else {
+        const WorldPose& up = _parent->_world;
+        const auto apply = [&up](Vector3 v) { return up.axes[0] * v.x + up.axes[1] * v.y + up.axes[2] * v.z; };
+        _world.position = apply(_localPosition) + up.position;
+        _world.rotation = up.rotation * _localRotation;
+        _world.lossyScale = Scaled(up.lossyScale, _localScale);
+        for (int i = 0; i < 3; ++i) _world.axes[i] = apply(scaledAxes[i]);
+    }
+    _worldDirty = false;
+}
+
+void Transform::MarkSubtreeDirty() {
+    _worldDirty = true;
+    if (_children.empty()) return;
+    WalkStack<Transform*> pending;
+    for (Transform* child : _children)
+        if (!child->_worldDirty) pending.Push(child);
+    while (!pending.Empty()) {
+        Transform* t = pending.Pop();
+        t->_worldDirty = true;
+        for (Transform* child : t->_children)
+            if (!child->_worldDirty) pending.Push(child);
+    }
+}
+
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-    Vector3 point = localPoint;
-    for (const Transform* t = this; t != nullptr; t = t->_parent)
-        point = t->_localPosition + t->_localRotation * Scaled(t->_localScale, point);
-    return point;
+    const WorldPose& world = World();
+    return world.axes[0] * localPoint.x + world.axes[1] * localPoint.y + world.axes[2] * localPoint.z + world.position;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
-    const Vector3 inParent = _parent ? _parent->InverseTransformPoint(worldPoint) : worldPoint;
-    return Divided(_localRotation.Conjugate() * (inParent - _localPosition), _localScale);
+    // Undone level by level from the root down, so that a zero scale gives 0 on its axis
+    // rather than a singular matrix.
+    WalkStack<const Transform*> chain;
+    for (const Transform* t = this; t != nullptr; t = t->_parent) chain.Push(t);
+    Vector3 point = worldPoint;
+    while (!chain.Empty()) {
+        const Transform* t = chain.Pop();
+        point = Divided(t->_localRotation.Conjugate() * (point - t->_localPosition), t->_localScale);
+    }
+    return point;
 }
-
-Vector3 Transform::GetPosition() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
 void Transform::SetPosition(Vector3 position) {
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
-}
-
-Quaternion Transform::GetRotation() const {
-    Quaternion rotation = _localRotation;
-    for (const Transform* t = _parent; t != nullptr; t = t->_parent) rotation = t->_localRotation * rotation;
-    return rotation;
+    MarkWorldDirty();
 }
 
 void Transform::SetRotation(Quaternion rotation) {
     _localRotation = (_parent ? _parent->GetRotation().Conjugate() * rotation : rotation).Normalized();
-}
-
-Vector3 Transform::GetLossyScale() const {
-    Vector3 scale = _localScale;
-    for (const Transform* t = _parent; t != nullptr; t = t->_parent) scale = Scaled(t->_localScale, scale);
-    return scale;
+    MarkWorldDirty();
 }
 
 void Transform::ResetLocalPose() {
     _localPosition = Vector3::Zero();
     _localRotation = Quaternion::Identity();
     _localScale = Vector3::One();
+    MarkWorldDirty();
+}
+
+int Transform::Depth() const {
+    int depth = 0;
+    for (const Transform* t = this; t != nullptr; t = t->_parent) ++depth;
+    return depth;
+}
+
+int Transform::SubtreeDepth() const {
+    if (_children.empty()) return 1;
+    int deepest = 1;
+    WalkStack<std::pair<const Transform*, int>> pending;
+    pending.Push({this, 1});
+    while (!pending.Empty()) {
+        const auto [t, depth] = pending.Pop();
+        deepest = std::max(deepest, depth);
+        for (const Transform* child : t->_children) pending.Push({child, depth + 1});
+    }
+    return deepest;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
@@ -91,19 +178,24 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         LogError("Can't mix template and scene objects in one hierarchy: " + self->GetName());
         return;
     }
-    const Vector3 worldPosition = GetPosition();
-    const Quaternion worldRotation = GetRotation();
-    const Vector3 worldScale = GetLossyScale();
+    if (parent != nullptr && parent->Depth() + SubtreeDepth() > MaxDepth) {
+        LogError("Can't parent " + self->GetName() + " under " + parent->GetName() + ": the hierarchy would be more than " +
+                 std::to_string(MaxDepth) + " levels deep");
+        return;
+    }
+    // Copied out: the cache is marked below.
+    const WorldPose world = keepWorldPose ? World() : WorldPose{};
     if (_parent != nullptr) {
         RemoveChild(_parent->_children, this);
     } else if (!self->IsTemplate()) {
         if (Scene* scene = self->GetScene()) scene->RemoveRoot(self);
     }
     _parent = parent;
+    MarkWorldDirty();
     if (keepWorldPose) {
-        SetPosition(worldPosition);
-        SetRotation(worldRotation);
-        _localScale = _parent ? Divided(worldScale, _parent->GetLossyScale()) : worldScale;
+        SetPosition(world.position);
+        SetRotation(world.rotation);
+        _localScale = _parent ? Divided(world.lossyScale, _parent->GetLossyScale()) : world.lossyScale;
     }
     if (parent != nullptr) {
         parent->_children.push_back(this);

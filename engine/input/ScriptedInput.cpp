@@ -67,13 +67,19 @@ std::shared_ptr<ScriptedInput> ScriptedInput::FromText(std::string_view text, st
 }
 
 std::shared_ptr<ScriptedInput> ScriptedInput::FromFile(const std::filesystem::path& path) {
+    // A folder opens as a stream on Linux and reads as nothing, which would pass for an empty script.
+    std::error_code error;
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (!file || std::filesystem::is_directory(path, error)) {
         LogError("Can't read the input script " + path.string());
         return nullptr;
     }
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad()) {
+        LogError("Can't read the input script " + path.string());
+        return nullptr;
+    }
     return FromText(text.str(), path.string());
 }
 

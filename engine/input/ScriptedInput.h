@@ -31,7 +31,7 @@ class ScriptedInput final : public IInputSource {
 public:
     // `name` identifies the script in error lines.
     static std::shared_ptr<ScriptedInput> FromText(std::string_view text, std::string name = "(text)");
-    // Null with an error line when the file cannot be read.
+    // Null with an error line when the file cannot be read (or is a folder).
     static std::shared_ptr<ScriptedInput> FromFile(const std::filesystem::path& path);
 
     void Pump(Input& input) override;

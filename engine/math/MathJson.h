@@ -3,10 +3,12 @@
 // {"r","g","b","a"}, quaternions {"x","y","z","w"}, boxes {"center","size"} (vectors), curves
 // as an array of keys
 // {"time","value","inTangent","outTangent"}. Members left out keep the field's default; a
-// member of the wrong type is reported and the field keeps its default. Include this header
-// wherever a class declares fields of these types.
+// member of the wrong type or out of the float range is reported and the field keeps its
+// default. They hold no references, so copies assign them. Include this header wherever a
+// class declares fields of these types.
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -31,6 +33,9 @@ inline bool ReadFloats(const Json& json, std::initializer_list<std::pair<const c
         if (it == json.end()) continue;
         if (!it->is_number() || !std::isfinite(it->get<double>()))
             return context.Error(std::string("member '") + name + "' must be a finite number"), false;
+        // Narrowing a double beyond the float range is undefined, not infinity.
+        if (std::abs(it->get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
+            return context.Error(std::string("member '") + name + "' is out of range"), false;
         *slot = it->get<float>();
     }
     return true;
@@ -40,6 +45,7 @@ inline bool ReadFloats(const Json& json, std::initializer_list<std::pair<const c
 
 template <>
 struct JsonCodec<Vector2> {
+    static constexpr bool CopiesByAssignment = true;
     static bool Read(const Json& json, Vector2& v, ReadContext& c) {
         Vector2 r = v;
         if (!math_json::ReadFloats(json, {{"x", &r.x}, {"y", &r.y}}, c)) return false;
@@ -51,6 +57,7 @@ struct JsonCodec<Vector2> {
 
 template <>
 struct JsonCodec<Vector3> {
+    static constexpr bool CopiesByAssignment = true;
     static bool Read(const Json& json, Vector3& v, ReadContext& c) {
         Vector3 r = v;
         if (!math_json::ReadFloats(json, {{"x", &r.x}, {"y", &r.y}, {"z", &r.z}}, c)) return false;
@@ -62,6 +69,7 @@ struct JsonCodec<Vector3> {
 
 template <>
 struct JsonCodec<Vector4> {
+    static constexpr bool CopiesByAssignment = true;
     static bool Read(const Json& json, Vector4& v, ReadContext& c) {
         Vector4 r = v;
         if (!math_json::ReadFloats(json, {{"x", &r.x}, {"y", &r.y}, {"z", &r.z}, {"w", &r.w}}, c)) return false;
@@ -73,6 +81,7 @@ struct JsonCodec<Vector4> {
 
 template <>
 struct JsonCodec<Quaternion> {
+    static constexpr bool CopiesByAssignment = true;
     static bool Read(const Json& json, Quaternion& q, ReadContext& c) {
         Quaternion r = q;
         if (!math_json::ReadFloats(json, {{"x", &r.x}, {"y", &r.y}, {"z", &r.z}, {"w", &r.w}}, c)) return false;
@@ -85,6 +94,7 @@ struct JsonCodec<Quaternion> {
 
 template <>
 struct JsonCodec<Color> {
+    static constexpr bool CopiesByAssignment = true;
     static bool Read(const Json& json, Color& v, ReadContext& c) {
         Color r = v;
         if (!math_json::ReadFloats(json, {{"r", &r.r}, {"g", &r.g}, {"b", &r.b}, {"a", &r.a}}, c)) return false;
@@ -96,6 +106,7 @@ struct JsonCodec<Color> {
 
 template <>
 struct JsonCodec<Bounds> {
+    static constexpr bool CopiesByAssignment = true;
     static bool Read(const Json& json, Bounds& box, ReadContext& c) {
         if (!json.is_object()) return c.Error("expected an object"), false;
         Vector3 center = box.center;
@@ -116,6 +127,7 @@ struct JsonCodec<Bounds> {
 
 template <>
 struct JsonCodec<AnimationCurve> {
+    static constexpr bool CopiesByAssignment = true;
     static bool Read(const Json& json, AnimationCurve& curve, ReadContext& c) {
         if (!json.is_array()) return c.Error("expected a list of keys"), false;
         std::vector<Keyframe> keys;

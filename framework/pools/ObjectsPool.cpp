@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/content/AssetDatabase.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "framework/helpers/MonoBehaviourUtils.h"
 
 ENGINE_REGISTER(ObjectsPool);
@@ -15,6 +17,22 @@ std::uint64_t KeyOf(engine::ObjectId id) { return (std::uint64_t(id.index) << 32
 
 engine::ObjectId IdOf(std::uint64_t key) {
     return engine::ObjectId{static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xffffffffu)};
+}
+
+const engine::ContentEntry* AssetEntry(const engine::GameObject& object) {
+    engine::AssetDatabase* database = engine::Runtime::Current().FindService<engine::AssetDatabase>();
+    return database != nullptr ? database->EntryOf(&object) : nullptr;
+}
+
+// For error lines: the file of a template asset, else the object's place and id, since two
+// templates that meet here have the same name.
+std::string Describe(const engine::GameObject& object) {
+    if (const engine::ContentEntry* entry = AssetEntry(object)) return entry->projectPath;
+    std::string path;
+    for (const engine::Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent())
+        path = path.empty() ? t->GetName() : t->GetName() + "/" + path;
+    return std::string(object.IsTemplate() ? "template '" : "scene object '") + path + "' #" +
+           std::to_string(object.GetInstanceId().index);
 }
 
 }  // namespace
@@ -56,6 +74,29 @@ engine::GameObject* ObjectsPool::GetAvailableObject(engine::Transform* root) {
 int ObjectsPool::AvailableObjectsCount() {
     PruneUnusable();
     return static_cast<int>(_availableObjects.size());
+}
+
+bool ObjectsPool::Holds(const engine::GameObject& object) const {
+    return &object == _targetObject.Get() || _states.contains(KeyOf(object.GetInstanceId()));
+}
+
+void ObjectsPool::AcceptTemplate(const engine::GameObject& templateObject) {
+    if (Holds(templateObject)) return;
+    const engine::GameObject* known = _template.Get();
+    if (known == nullptr) {
+        _template = &templateObject;
+        return;
+    }
+    if (known == &templateObject) return;
+    // The same file loaded again after an unload is the same template.
+    const engine::ContentEntry* knownEntry = AssetEntry(*known);
+    const engine::ContentEntry* askingEntry = AssetEntry(templateObject);
+    if (knownEntry != nullptr && askingEntry != nullptr && knownEntry->guid == askingEntry->guid) return;
+    const engine::ObjectId id = templateObject.GetInstanceId();
+    if (std::find(_reportedTemplates.begin(), _reportedTemplates.end(), id) != _reportedTemplates.end()) return;
+    _reportedTemplates.push_back(id);
+    engine::LogError("PoolManager: " + Describe(templateObject) + " and " + Describe(*known) + " are different templates with the clean name '" +
+                     _key + "'; they share one pool, and both get copies of " + Describe(*known));
 }
 
 void ObjectsPool::Initialize(const engine::GameObject& templateObject) {

@@ -8,10 +8,14 @@
 // an error line, so one instance can never be handed to two takers.
 // Each take gets a lease number (LeaseOf), with which a holder that returns an instance later
 // can tell whether the instance is still its own or was returned and taken again meanwhile.
+// A pool is keyed by a name, so two templates with one clean name would share it: the first
+// template that asks for it is its template, and another live template that asks is reported
+// once (it is served copies of the first).
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 
@@ -44,6 +48,14 @@ public:
     bool IsFree(const engine::GameObject& instance) const;
     // The hidden copy; null before Initialize or once destroyed.
     engine::GameObject* TargetObject() const { return _targetObject.Get(); }
+    // The template that asked first; null for a pool made by a return until a template asks,
+    // and once that template is destroyed (then the next one to ask becomes it).
+    const engine::GameObject* Template() const { return _template.Get(); }
+    // Called for every template that asks for this pool: adopts it, or reports one line naming
+    // both when it is a different live template (once per such template).
+    void AcceptTemplate(const engine::GameObject& templateObject);
+    // The hidden copy or one of the pool's instances.
+    bool Holds(const engine::GameObject& object) const;
 
     // Alive and not queued for destruction, itself and every ancestor.
     static bool IsUsable(const engine::GameObject& instance);
@@ -59,6 +71,8 @@ private:
     void ForgetDeadStates();
 
     engine::Ref<engine::GameObject> _targetObject;
+    engine::Ref<const engine::GameObject> _template;
+    std::vector<engine::ObjectId> _reportedTemplates;
     std::string _key;
     std::deque<engine::Ref<engine::GameObject>> _availableObjects;
     std::unordered_map<std::uint64_t, InstanceState> _states;

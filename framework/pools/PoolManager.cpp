@@ -53,7 +53,7 @@ engine::GameObject* PoolManager::GetFromPool(const engine::GameObject* templateO
         engine::LogError("PoolManager: can't take from a pool without a template object");
         return nullptr;
     }
-    ObjectsPool* pool = PoolFor(*templateObject);
+    ObjectsPool* pool = PoolFor(*templateObject, true);
     engine::GameObject* instance = pool != nullptr ? pool->AvailableObject() : nullptr;
     if (instance == nullptr) return nullptr;
     const engine::Ref<engine::GameObject> handle(instance);
@@ -76,7 +76,7 @@ void PoolManager::ReturnToPool(engine::GameObject* instance) {
         engine::LogError("PoolManager: " + instance->GetName() + " is a template, not an instance; not returned");
         return;
     }
-    if (ObjectsPool* pool = PoolFor(*instance)) pool->ReturnObject(instance);
+    if (ObjectsPool* pool = PoolFor(*instance, false)) pool->ReturnObject(instance);
 }
 
 void PoolManager::InitializePoolForObject(const engine::GameObject* templateObject, int count, bool whenEmpty) {
@@ -84,7 +84,7 @@ void PoolManager::InitializePoolForObject(const engine::GameObject* templateObje
         engine::LogError("PoolManager: can't pre-warm a pool without a template object");
         return;
     }
-    if (ObjectsPool* pool = PoolFor(*templateObject)) pool->Initialize(count, whenEmpty);
+    if (ObjectsPool* pool = PoolFor(*templateObject, true)) pool->Initialize(count, whenEmpty);
 }
 
 ObjectsPool* PoolManager::FindPool(std::string_view key) const {
@@ -97,7 +97,7 @@ ObjectsPool* PoolManager::PoolOf(const engine::GameObject& object) const {
     return FindPool(key.View());
 }
 
-ObjectsPool* PoolManager::PoolFor(const engine::GameObject& source) {
+ObjectsPool* PoolManager::PoolFor(const engine::GameObject& source, bool asTemplate) {
     const PoolKey key(source.GetName());
     auto it = _objectsPools.find(key.View());
     ObjectsPool* pool = it == _objectsPools.end() ? nullptr : it->second.Get();
@@ -117,5 +117,6 @@ ObjectsPool* PoolManager::PoolFor(const engine::GameObject& source) {
     } else if (pool->TargetObject() == nullptr) {
         pool->Initialize(source);
     }
+    if (asTemplate) pool->AcceptTemplate(source);
     return pool;
 }

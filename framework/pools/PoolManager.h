@@ -1,6 +1,8 @@
 #pragma once
 // Object pools, one per template name: the key is the name without "(Clone)", trimmed, so a
-// template and every copy of it share a pool. Each pool is a "<key>Pool" object under this
+// template and every copy of it share a pool, and a return finds its pool by name. Two
+// different templates with one clean name would share a pool too: the second to ask for it
+// is reported with one error line naming both (see ObjectsPool). Each pool is a "<key>Pool" object under this
 // kept-alive manager; pools live as long as the manager. Free instances go out oldest
 // returned first and a pool grows without limit. A taken instance belongs to its taker until
 // it is returned; one that the taker destroys is simply lost to its pool. Main thread only.
@@ -43,7 +45,8 @@ private:
     };
 
     // The pool of the source's key, made (or given a new copy) from the source when needed.
-    ObjectsPool* PoolFor(const engine::GameObject& source);
+    // A source that asks as a template is checked against the pool's template.
+    ObjectsPool* PoolFor(const engine::GameObject& source, bool asTemplate);
 
     std::unordered_map<std::string, engine::Ref<ObjectsPool>, KeyHash, std::equal_to<>> _objectsPools;
 };

@@ -10,6 +10,46 @@
 
 namespace engine::contenttest {
 namespace {
+// A value whose codec trusts its JSON, as a hurried codec would: the library throws on a
+// member of the wrong type.
+struct Reading {
+    int level = 1;
+};
+}  // namespace
+}  // namespace engine::contenttest
+
+namespace engine {
+template <>
+struct JsonCodec<contenttest::Reading> {
+    static bool Read(const Json& json, contenttest::Reading& value, ReadContext&) {
+        value.level = json.at("level").get<int>();
+        return true;
+    }
+    static Json Write(const contenttest::Reading& value, WriteContext&) { return Json{{"level", value.level}}; }
+};
+}  // namespace engine
+
+namespace engine::contenttest {
+namespace {
+
+class Gauge : public Component {
+    ENGINE_CLASS_IN("ContentTest", Gauge, Component)
+
+public:
+    static void DeclareFields(FieldList<Gauge>& fields) { fields.Add("_reading", &Gauge::_reading).Add("_count", &Gauge::_count); }
+    Reading _reading;
+    int _count = 0;
+};
+ENGINE_REGISTER(Gauge);
+
+// {"children": [{"children": [...]}]}, `levels` objects deep.
+std::string NestedTree(int levels) {
+    std::string text;
+    for (int i = 1; i < levels; ++i) text += R"({"children": [)";
+    text += "{}";
+    for (int i = 1; i < levels; ++i) text += "]}";
+    return text;
+}
 
 class ContentLoadingTest : public ContentTest {
 protected:
@@ -349,7 +389,89 @@ TEST(ContentBadPieces, EachBadPieceIsOneErrorLineAndLoadingGoesOn) {
              EXPECT_EQ(root->GetComponent<Probe>()->_target.Get(), root);
          }},
     };
-    for (const BadContentCase& test : cases) {
+    // Numbers no double holds, codecs that throw, bytes that are no UTF-8, nesting without end:
+    // still one line each, and the default.
+    const std::string hugeInList = probeWith(R"("_stats": [{"key": "a", "value": -1e999}])");
+    const std::string hugeInVector = R"({"guid": "{G1}", "root": {"name": "Bad", "components": [
+        {"class": "Transform", "fields": {"localPosition": {"x": 1e400, "y": 2}}}, {"class": "ContentTest.Probe", "fields": {"_hp": 5}}]}})";
+    const std::string beyondFloat = R"({"guid": "{G1}", "root": {"name": "Bad", "components": [
+        {"class": "Transform", "fields": {"localPosition": {"x": 1e39}}}, {"class": "ContentTest.Probe", "fields": {"_hp": 5}}]}})";
+    const std::string throwingCodec = R"({"guid": "{G1}", "root": {"name": "Bad", "components": [
+        {"class": "ContentTest.Gauge", "fields": {"_reading": {"level": "high"}, "_count": 4}}]}})";
+    const std::string badUtf8 = "{\"guid\": \"{G1}\", \"class\": \"ContentTest.Settings\", \"fields\": {\"_title\": \"\xff\"}}";
+    const std::string endless = R"({"guid": "{G1}", "root": )" + NestedTree(20000) + "}";
+    const std::string tooDeep = R"({"guid": "{G1}", "root": )" + NestedTree(Transform::MaxDepth + 1) + "}";
+    const auto leftOut = [](ResourceStore& store) { EXPECT_EQ(store.Load<Object>("Bad"), nullptr); };
+    const std::vector<BadContentCase> hostile = {
+        {"number too large for a double in an asset", "Assets/Resources/Bad.asset",
+         R"({"guid": "{G1}", "class": "ContentTest.Settings", "fields": {"_speed": 1e400, "_title": "kept"}})",
+         "Assets/Resources/Bad.asset: field 'fields._speed': number overflow parsing '1e400'; the field keeps its default",
+         [](ResourceStore& store) {
+             auto* settings = store.Load<Settings>("Bad");
+             ASSERT_NE(settings, nullptr);
+             EXPECT_FLOAT_EQ(settings->_speed, 1.5f);
+             EXPECT_EQ(settings->_title, "kept");
+         }},
+        {"number too large inside a list of records", "Assets/Resources/Bad.prefab", hugeInList.c_str(),
+         "Assets/Resources/Bad.prefab: field 'root.components[0].fields._stats[0].value': number overflow parsing '-1e999'; "
+         "the field keeps its default",
+         [](ResourceStore& store) {
+             auto* probe = store.Load<Probe>("Bad");
+             ASSERT_NE(probe, nullptr);
+             EXPECT_EQ(probe->_hp, 5);
+             ASSERT_EQ(probe->_stats.size(), 1u);
+             EXPECT_EQ(probe->_stats[0].key, "a");
+             EXPECT_EQ(probe->_stats[0].value, 0);
+         }},
+        {"number too large as a list element", "Assets/Resources/Bad.asset",
+         R"({"guid": "{G1}", "class": "ContentTest.Settings", "fields": {"_stats": [{"key": "a"}, 1e400], "_title": "kept"}})",
+         "Assets/Resources/Bad.asset: field 'fields._stats': number overflow parsing '1e400' at [1]; the field keeps its default",
+         [](ResourceStore& store) {
+             auto* settings = store.Load<Settings>("Bad");
+             ASSERT_NE(settings, nullptr);
+             EXPECT_TRUE(settings->_stats.empty());
+             EXPECT_EQ(settings->_title, "kept");
+         }},
+        {"number too large in a vector", "Assets/Resources/Bad.prefab", hugeInVector.c_str(),
+         "Assets/Resources/Bad.prefab: field 'root.components[0].fields.localPosition.x': number overflow parsing '1e400'; "
+         "the field keeps its default",
+         [](ResourceStore& store) {
+             auto* root = store.Load<GameObject>("Bad");
+             ASSERT_NE(root, nullptr);
+             EXPECT_EQ(root->GetTransform().GetLocalPosition(), Vector3(0, 2, 0));
+         }},
+        {"number beyond the float range", "Assets/Resources/Bad.prefab", beyondFloat.c_str(),
+         "Assets/Resources/Bad.prefab: field 'Bad.Transform.localPosition': member 'x' is out of range",
+         [](ResourceStore& store) {
+             auto* root = store.Load<GameObject>("Bad");
+             ASSERT_NE(root, nullptr);
+             EXPECT_EQ(root->GetTransform().GetLocalPosition(), Vector3::Zero());
+         }},
+        {"integer beyond 64 bits", "Assets/Resources/Bad.asset",
+         R"({"guid": "{G1}", "class": "ContentTest.Settings", "fields": {"_count": 123456789012345678901234567890}})",
+         "Assets/Resources/Bad.asset: field '_count': expected an integer",
+         [](ResourceStore& store) { EXPECT_EQ(store.Load<Settings>("Bad")->_count, 3); }},
+        {"number too large for the guid", "Assets/Resources/Bad.asset", R"({"guid": 1e400, "class": "ContentTest.Settings"})",
+         "Assets/Resources/Bad.asset: field 'guid': missing", leftOut},
+        {"a codec that throws", "Assets/Resources/Bad.prefab", throwingCodec.c_str(),
+         "Assets/Resources/Bad.prefab: field 'Bad.Gauge._reading': type must be number, but is string; the field keeps its default",
+         [](ResourceStore& store) {
+             auto* gauge = store.Load<Gauge>("Bad");
+             ASSERT_NE(gauge, nullptr);
+             EXPECT_EQ(gauge->_reading.level, 1);
+             EXPECT_EQ(gauge->_count, 4);
+         }},
+        {"bytes that are no UTF-8", "Assets/Resources/Bad.asset", badUtf8.c_str(), "Assets/Resources/Bad.asset: not valid JSON: ...", leftOut},
+        {"nesting without end", "Assets/Resources/Bad.prefab", endless.c_str(),
+         "Assets/Resources/Bad.prefab: nested more than 1024 levels deep (at 'root.children[0].children[0].children[0].children...'); "
+         "the file is left out",
+         leftOut},
+        {"an object tree deeper than the limit", "Assets/Resources/Bad.prefab", tooDeep.c_str(),
+         "Assets/Resources/Bad.prefab: field 'root': the object tree is more than 256 levels deep; it is left out", leftOut},
+    };
+    std::vector<BadContentCase> all = cases;
+    all.insert(all.end(), hostile.begin(), hostile.end());
+    for (const BadContentCase& test : all) {
         SCOPED_TRACE(test.what);
         TempDir dir;
         WriteFile(dir.Path(), test.projectPath, WithGuids(test.content));
@@ -377,6 +499,14 @@ TEST(ContentBadPieces, EachBadPieceIsOneErrorLineAndLoadingGoesOn) {
             EXPECT_EQ(line, test.expected);
         }
     }
+}
+
+TEST_F(ContentLoadingTest, ATreeAsDeepAsTheLimitLoads) {
+    Write("Assets/Resources/Deep.prefab", R"({"guid": "{G1}", "root": )" + NestedTree(Transform::MaxDepth) + "}");
+    auto* root = Store().Load<GameObject>("Deep");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetTransform().SubtreeDepth(), Transform::MaxDepth);
+    ExpectNoErrors();
 }
 
 TEST_F(ContentLoadingTest, DuplicateGuidsAreOneLineEachAndTheFirstPathWins) {

@@ -2,11 +2,113 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
+#include "engine/content/ObjectFields.h"
 #include "engine/core/Scene.h"
+#include "engine/math/MathJson.h"
 #include "tests/engine/content/ContentTestSupport.h"
 
 namespace engine::contenttest {
 namespace {
+
+// Fields of every shape a copy must carry: records and lists of records holding references,
+// math values, an accessor with a side effect, a reference through an interface.
+struct ITagged {
+    virtual ~ITagged() = default;
+};
+
+class TaggedPart : public Component, public ITagged {
+    ENGINE_CLASS_IN("ContentTest", TaggedPart, Component)
+};
+
+struct Joint {
+    Ref<Transform> bone;
+    float weight = 1;
+    std::vector<Ref<GameObject>> extras;
+    int notAField = 0;
+    static void DeclareFields(FieldList<Joint>& fields) {
+        fields.Add("bone", &Joint::bone).Add("weight", &Joint::weight).Add("extras", &Joint::extras);
+    }
+};
+
+class Rigging : public Behaviour {
+    ENGINE_CLASS_IN("ContentTest", Rigging, Behaviour)
+
+public:
+    static void DeclareFields(FieldList<Rigging>& fields) {
+        fields.Add("_main", &Rigging::_main)
+            .Add("_joints", &Rigging::_joints)
+            .Add("_offset", &Rigging::_offset)
+            .Add("_turn", &Rigging::_turn)
+            .Add("_curve", &Rigging::_curve)
+            .Add("_names", &Rigging::_names)
+            .Add("_settings", &Rigging::_settings)
+            .Add("_tagged", &Rigging::_tagged)
+            .AddAccessor("_limit", &Rigging::GetLimit, &Rigging::SetLimit);
+    }
+    float GetLimit() const { return _limit; }
+    void SetLimit(float limit) {
+        _limit = std::clamp(limit, 0.0f, 10.0f);
+        ++limitSets;
+    }
+
+    Joint _main;
+    std::vector<Joint> _joints;
+    Vector3 _offset;
+    Quaternion _turn;
+    AnimationCurve _curve;
+    std::vector<std::string> _names;
+    Ref<Settings> _settings;
+    Ref<ITagged> _tagged;
+    float _limit = 1;
+    int limitSets = 0;  // run-time state, no field
+    int runState = 0;   // likewise
+};
+
+// Writes references into the tree under `root` by their place in it ("Arm/Hand#2": the third
+// component of Root/Arm/Hand), so that an original and its copy serialize alike exactly when
+// the copy's references inside point at the matching copies; references outside stay handles.
+class PlaceWriter final : public WriteContext {
+public:
+    explicit PlaceWriter(const GameObject& root) { Index(root, "."); }
+    Json EncodeRef(const Object* target) override {
+        if (target != nullptr)
+            if (const auto it = _places.find(target); it != _places.end()) return Json{{"place", it->second}};
+        return WriteContext::EncodeRef(target);
+    }
+
+private:
+    void Index(const GameObject& object, const std::string& place) {
+        _places[&object] = place;
+        for (std::size_t i = 0; i < object.Components().size(); ++i) _places[object.Components()[i]] = place + "#" + std::to_string(i);
+        for (const Transform* child : object.GetTransform().Children()) Index(*child->GetGameObject(), place + "/" + child->GetName());
+    }
+    std::map<const Object*, std::string> _places;
+};
+
+// Each pair of objects: names (but the root's), switches, layers, component classes and every
+// serialized field.
+void ExpectSameSerialized(const GameObject& original, const GameObject& copy, PlaceWriter& originalPlaces, PlaceWriter& copyPlaces,
+                          bool isRoot) {
+    SCOPED_TRACE(original.GetName());
+    EXPECT_EQ(copy.GetName(), isRoot ? original.GetName() + "(Clone)" : original.GetName());
+    EXPECT_EQ(copy.ActiveSelf(), original.ActiveSelf());
+    EXPECT_EQ(copy.GetLayer(), original.GetLayer());
+    ASSERT_EQ(copy.Components().size(), original.Components().size());
+    for (std::size_t i = 0; i < original.Components().size(); ++i) {
+        const Component& from = *original.Components()[i];
+        const Component& to = *copy.Components()[i];
+        ASSERT_EQ(&to.GetClass(), &from.GetClass());
+        EXPECT_EQ(WriteObjectFields(to, copyPlaces).dump(), WriteObjectFields(from, originalPlaces).dump()) << from.GetClass().Name();
+    }
+    const auto& children = original.GetTransform().Children();
+    ASSERT_EQ(copy.GetTransform().ChildCount(), static_cast<int>(children.size()));
+    for (std::size_t i = 0; i < children.size(); ++i)
+        ExpectSameSerialized(*children[i]->GetGameObject(), *copy.GetTransform().GetChild(static_cast<int>(i))->GetGameObject(),
+                             originalPlaces, copyPlaces, false);
+}
 
 class InstantiateTest : public ContentTest {
 protected:
@@ -98,6 +200,55 @@ TEST_F(InstantiateTest, RemapsReferencesInsideAndKeepsThoseOutside) {
     ASSERT_EQ(arm->Components().size(), 3u);
     EXPECT_EQ(arm->Components()[1], armProbe);
     EXPECT_EQ(arm->Components()[2], marker);
+}
+
+// A copy serializes exactly as its original with references inside the tree moved to the
+// copies: what writing the original's fields and reading them into the copy gave.
+TEST_F(InstantiateTest, ACopySerializesAsItsOriginalWithReferencesInsideRemapped) {
+    Write("Assets/Resources/Config/Main.asset", R"({"guid": "{G2}", "class": "ContentTest.Settings"})");
+    auto* settings = Store().Load<Settings>("Config/Main");
+    ASSERT_NE(settings, nullptr);
+    Rig rig = MakeLiveRig();
+    GameObject* gone = GameObject::Create("Gone");
+    auto* rigging = rig.arm->AddComponent<Rigging>();
+    auto* tagged = rig.hand->AddComponent<TaggedPart>();
+    rigging->_main = Joint{&rig.hand->GetTransform(), 0.25f, {rig.root, rig.outside, gone}, 5};
+    rigging->_joints = {Joint{&rig.outside->GetTransform(), 2, {rig.hand}, 6}, Joint{nullptr, 3, {}, 7}};
+    rigging->_offset = {1, -2, 3.5f};
+    rigging->_turn = Quaternion::Euler(10, 20, 30);
+    rigging->_curve = AnimationCurve({Keyframe{0, 1, 0, 0}, Keyframe{1, 2, 0.5f, 0.5f}});
+    rigging->_names = {"a", "b"};
+    rigging->_settings = settings;
+    rigging->_tagged = tagged;
+    rigging->SetLimit(4);
+    rigging->runState = 9;
+    rig.arm->GetTransform().SetLocalPosition({0, 2, 0});
+    rig.arm->GetTransform().SetLocalEulerAngles({0, 45, 0});
+    rig.hand->GetTransform().SetLocalScale({1, 2, 3});
+    Object::DestroyImmediate(gone);
+
+    GameObject* copy = Instantiate(*rig.root);
+    ASSERT_NE(copy, nullptr);
+    ExpectNoErrors();
+    PlaceWriter originalPlaces(*rig.root);
+    PlaceWriter copyPlaces(*copy);
+    ExpectSameSerialized(*rig.root, *copy, originalPlaces, copyPlaces, true);
+
+    // The same, spelled out for the record and the interface, and what is no field.
+    auto* copied = copy->GetTransform().GetChild(0)->GetGameObject()->GetComponent<Rigging>();
+    ASSERT_NE(copied, nullptr);
+    GameObject* hand = copy->GetTransform().GetChild(0)->GetChild(0)->GetGameObject();
+    EXPECT_EQ(copied->_main.bone.Get(), &hand->GetTransform());
+    ASSERT_EQ(copied->_main.extras.size(), 3u);
+    EXPECT_EQ(copied->_main.extras[0].Get(), copy);
+    EXPECT_EQ(copied->_main.extras[1].Get(), rig.outside);
+    EXPECT_EQ(copied->_main.extras[2].Get(), nullptr);
+    EXPECT_EQ(copied->_main.notAField, 0);
+    EXPECT_EQ(copied->_joints[0].bone.Get(), &rig.outside->GetTransform());
+    EXPECT_EQ(copied->_tagged.Get(), hand->GetComponent<TaggedPart>());
+    EXPECT_EQ(copied->_settings.Get(), settings);
+    EXPECT_EQ(copied->runState, 0);
+    EXPECT_EQ(copied->limitSets, 1);
 }
 
 TEST_F(InstantiateTest, CopyIsLiveInTheActiveSceneOrUnderTheParent) {

@@ -126,6 +126,9 @@ TEST_F(ScriptedInputTest, AScriptIsReadFromAFile) {
 
     EXPECT_EQ(engine::ScriptedInput::FromFile(contentDir / "missing.input"), nullptr);
     ExpectErrors(1, "Can't read the input script");
+    // A folder opens as a stream and reads as nothing: not an empty script.
+    EXPECT_EQ(engine::ScriptedInput::FromFile(contentDir), nullptr);
+    ExpectErrors(1, "Can't read the input script");
 }
 
 TEST_F(ScriptedInputTest, ATimeDragArrivesOnTheFirstFrameAtOrAfterItsEnd) {

@@ -59,6 +59,12 @@ TEST_F(GuidMapperTest, AMissingFileIsReportedOnceAndLeavesTheMapEmptyForTheRun) 
     EXPECT_TRUE(GuidMapper::GuidMap().empty());
 }
 
+TEST_F(GuidMapperTest, AFolderInPlaceOfTheFileIsReportedLikeAMissingFile) {
+    std::filesystem::create_directories(contentDir / "Data" / "guids");
+    EXPECT_EQ(GuidMapper::GuidToAssetPath(MenuGuid), "");
+    ExpectErrors(1, "GuidMapper.Error can't find file : " + GuidMapper::GuidsPath());
+}
+
 TEST_F(GuidMapperTest, AGuidGivenTwiceKeepsItsFirstPath) {
     WriteMap(MenuGuid + MenuPath + "\n" + MenuGuid + "Assets/Resources/Other.prefab\n" + OtherGuid + "Assets/B.asset\n");
     EXPECT_EQ(GuidMapper::GuidToAssetPath(MenuGuid), MenuPath);

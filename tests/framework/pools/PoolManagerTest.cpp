@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/content/AssetDatabase.h"
 #include "engine/content/Instantiate.h"
+#include "framework/helpers/MonoBehaviourUtils.h"
 #include "framework/pools/PoolUtils.h"
 #include "tests/framework/pools/PoolFixture.h"
+#include "tests/support/LogCheck.h"
 
 namespace {
 
@@ -70,6 +75,37 @@ TEST_F(PoolManagerTest, TheKeyIsTheNameWithoutCloneMarksAndSurroundingSpace) {
     EXPECT_EQ(PoolNamed("Big Coin")->AvailableObjectsCount(), 1);
     GameObject* copyOfCopy = engine::Instantiate(*Pools().GetFromPool(coin));
     EXPECT_EQ(PoolManager::Instance()->PoolOf(*copyOfCopy), PoolNamed("Coin"));
+}
+
+// The key stays the clean name, so a second template of that name is served from the first
+// one's pool; that is one error line naming both, not a silent mix-up.
+TEST_F(PoolManagerTest, ADifferentTemplateWithTheSameCleanNameIsReportedOnce) {
+    GameObject* small = MakeTemplate("Bullet");
+    GameObject* big = MakeTemplate("Bullet(Clone)", {3, 3, 3});
+    GameObject* first = Pools().GetFromPool(small);
+    ASSERT_NE(first, nullptr);
+    GameObject* second = Pools().GetFromPool(big);
+    ASSERT_NE(second, nullptr);
+    const std::string names = "PoolManager: template 'Bullet(Clone)' #" + std::to_string(big->GetInstanceId().index) + " and template 'Bullet' #" +
+                              std::to_string(small->GetInstanceId().index) + " are different templates with the clean name 'Bullet'";
+    ExpectErrors(1, names);
+    ExpectNear(second->GetTransform().GetLossyScale(), {1, 1, 1});
+    Pools().GetFromPool(big);
+    Pools().InitializePoolForObject(big, 2, false);
+
+    // Instances and the pool's own copy are no templates of their own.
+    Pools().ReturnToPool(first);
+    EXPECT_NE(Pools().GetFromPool(second), nullptr);
+    EXPECT_NE(Pools().GetFromPool(PoolNamed("Bullet")->TargetObject()), nullptr);
+    EXPECT_EQ(PoolNamed("Bullet")->Template(), small);
+
+    // Once the first template is gone, the next one to ask is the pool's template.
+    Object::DestroyImmediate(small);
+    EXPECT_NE(Pools().GetFromPool(big), nullptr);
+    EXPECT_EQ(PoolNamed("Bullet")->Template(), big);
+    GameObject* third = MakeTemplate(" Bullet ");
+    Pools().GetFromPool(third);
+    ExpectErrors(1, "template ' Bullet ' #");
 }
 
 TEST_F(PoolManagerTest, PreWarmingWhenEmptyHappensOnce) {
@@ -340,6 +376,28 @@ TEST_F(PoolManagerTest, ThePoolDefaultsAreTheDocumentedOnes) {
     EXPECT_EQ(defaults.PoolObject, nullptr);
     EXPECT_EQ(Pools().GetGameObject()->GetName(), "PoolManager");
     EXPECT_EQ(Pools().GetGameObject()->GetScene(), runtime.Scenes().DontDestroyOnLoadScene());
+}
+
+// Returns find their pool by the clean name alone, so shipped templates that are pooled must
+// not share one. No content template is pooled yet (pools are asked in code, by templates that
+// content names), so every shipped template that a pool could take is held to it.
+TEST(ShippedTemplates, EachHasACleanNameOfItsOwn) {
+    LogCheck logCheck;
+    engine::Runtime runtime(engine::RuntimeOptions{.clock = std::make_shared<engine::ManualClock>(), .contentDir = GAME_CONTENT_DIR});
+    runtime.GetLog().AddSink(logCheck.Capture());
+    engine::AssetDatabase& database = runtime.Service<engine::AssetDatabase>();
+    std::map<std::string, std::string> fileByName;
+    int templates = 0;
+    for (const engine::ContentEntry& entry : database.Index().Entries()) {
+        if (entry.kind != engine::ContentKind::Template) continue;
+        ++templates;
+        const auto* root = dynamic_cast<const engine::GameObject*>(database.LoadGuid(entry.guid));
+        ASSERT_NE(root, nullptr) << entry.projectPath;
+        const auto [seen, fresh] = fileByName.emplace(MonoBehaviourUtils::OriginalName(*root), entry.projectPath);
+        EXPECT_TRUE(fresh) << entry.projectPath << " and " << seen->second << " share the clean name '" << seen->first << "'";
+    }
+    EXPECT_GT(templates, 0);
+    logCheck.FailOnUnclaimedErrors();
 }
 
 }  // namespace
