@@ -26,7 +26,7 @@ constexpr int MaxChainedStateChanges = 16;
 class AnimatorRunner {
 public:
     AnimatorRunner() {
-        Runtime::Current().AddFrameHook(FrameHook::AfterUpdate, [this] { Tick(); });
+        Runtime::Current().SetFrameHook(FrameSlot::Animators, [this] { Tick(); });
     }
     void Add(Animator* animator) { _animators.emplace_back(animator); }
 

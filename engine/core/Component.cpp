@@ -23,9 +23,9 @@ bool Component::IsActiveAndEnabled() const {
 
 void Component::OnDestroyNow() {
     Runtime& runtime = Runtime::Current();
-    runtime.Routines().StopAllHostedBy(this);
+    if (_hostedRoutines > 0) runtime.Routines().StopAllHostedBy(this);
     // A hook may destroy the owner at once (which frees it); detach only from a live owner.
-    const Ref<GameObject> owner(_gameObject);
+    const ObjectId owner = _gameObject != nullptr ? _gameObject->GetInstanceId() : ObjectId{};
     if (_gameObject != nullptr && !_gameObject->IsTemplate()) {
         if (_enabledState) {
             _enabledState = false;
@@ -34,7 +34,8 @@ void Component::OnDestroyNow() {
         if (_awoken) OnDestroy();
         runtime.GetWorld().Unregister(this);
     }
-    if (GameObject* live = owner.Get()) live->DetachComponent(this);
+    Object* live = runtime.Objects().Resolve(owner);
+    if (live != nullptr && live->IsAlive()) static_cast<GameObject*>(live)->DetachComponent(this);
 }
 
 }  // namespace engine

@@ -60,8 +60,14 @@ private:
     friend class GameObject;
     friend class World;
     friend class Scheduler;
+    static constexpr std::uint32_t NotInWorld = 0xffffffffu;
     GameObject* _gameObject = nullptr;
     std::uint64_t _creationOrder = 0;
+    // Its place in the world's lists (NotInWorld while not registered), kept by World.
+    std::uint32_t _worldIndex = NotInWorld;
+    std::uint32_t _worldBucket = 0;
+    int _worldOrder = 0;
+    bool _worldPending = false;
     int _hostedRoutines = 0;
     bool _enabled = true;
     bool _awoken = false;

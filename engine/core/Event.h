@@ -5,7 +5,9 @@
 // handlers added during a raise are first called by the next one. A handler that throws is
 // logged and the raise goes on. RaiseOnce is for one-shot events: it clears the list after
 // the raise, dropping handlers added during it as well. The event may be destroyed by one of
-// its own handlers (its owner died): the raise then stops at once.
+// its own handlers (its owner died): the raise then stops at once. A raise neither copies nor
+// allocates: handlers stay in place while any raise runs (additions wait beside the list, and
+// a destroyed event leaves its handlers to the raise that is running them).
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -16,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/ThreadCheck.h"
 
 namespace engine {
 
@@ -33,7 +36,12 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
-    ~Event() { *_alive = false; }
+    ~Event() {
+        if (!_life) return;
+        _life->alive = false;
+        // A running raise may be inside one of these handlers: it frees them when it unwinds.
+        if (_raising > 0) _life->orphans = std::move(_entries);
+    }
 
     EventToken Add(Handler handler) { return AddEntry(std::move(handler), ObjectId{}); }
     // The handler is skipped (and dropped) once the owner is destroyed.
@@ -44,53 +52,64 @@ public:
 
     // Removes one subscription; an unknown or empty token does nothing.
     void Remove(EventToken token) {
-        for (Entry& entry : _entries) {
-            if (entry.id == token.id && !entry.removed) {
-                entry.removed = true;
-                ++_removedCount;
-                break;
-            }
-        }
+        if (!token) return;
+        if (!MarkRemoved(_entries, token) && !MarkRemoved(_added, token)) return;
         Compact();
     }
     void Clear() {
         for (Entry& entry : _entries) entry.removed = true;
         _removedCount = _entries.size();
+        _added.clear();
         Compact();
     }
-    bool HasHandlers() const { return _entries.size() > _removedCount; }
-    std::size_t Count() const { return _entries.size() - _removedCount; }
+    bool HasHandlers() const { return Count() > 0; }
+    std::size_t Count() const {
+        std::size_t added = 0;
+        for (const Entry& entry : _added) added += entry.removed ? 0 : 1;
+        return _entries.size() - _removedCount + added;
+    }
 
     void Raise(Args... args) {
         if (_entries.empty()) return;
-        const std::shared_ptr<bool> alive = _alive;
+        ENGINE_ASSERT_MAIN_THREAD("Event::Raise");
+        if (!_life) _life = std::make_shared<Life>();
+        const std::shared_ptr<Life> life = _life;
         const std::size_t count = _entries.size();
         ++_raising;
         for (std::size_t i = 0; i < count; ++i) {
-            if (_entries[i].removed) continue;
-            if (_entries[i].owner && !OwnerAlive(_entries[i].owner)) {
-                _entries[i].removed = true;
+            Entry& entry = _entries[i];
+            if (entry.removed) continue;
+            if (entry.owner && !OwnerAlive(entry.owner)) {
+                entry.removed = true;
                 ++_removedCount;
                 continue;
             }
-            // Copy: the handler may remove itself (or clear the event) while it runs.
-            Handler handler = _entries[i].handler;
+            // In place: the handler may remove itself or clear the event while it runs, which
+            // only marks it; nothing moves the list during a raise.
             try {
-                handler(args...);
+                entry.handler(args...);
             } catch (const std::exception& error) {
                 LogException(std::string("Event handler failed: ") + error.what());
             } catch (...) {
                 LogException("Event handler failed");
             }
-            if (!*alive) return;
+            if (!life->alive) return;
         }
-        --_raising;
+        if (--_raising > 0) return;
+        if (!_added.empty()) {
+            for (Entry& added : _added) {
+                if (added.removed) continue;
+                _entries.push_back(std::move(added));
+            }
+            _added.clear();
+        }
         Compact();
     }
     void RaiseOnce(Args... args) {
-        const std::shared_ptr<bool> alive = _alive;
+        if (!_life) _life = std::make_shared<Life>();
+        const std::shared_ptr<Life> life = _life;
         Raise(args...);
-        if (*alive) Clear();
+        if (life->alive) Clear();
     }
     void operator()(Args... args) { Raise(args...); }
 
@@ -101,12 +120,27 @@ private:
         Handler handler;
         bool removed = false;
     };
+    // Outlives the event while a raise runs.
+    struct Life {
+        bool alive = true;
+        std::vector<Entry> orphans;
+    };
 
     EventToken AddEntry(Handler handler, ObjectId owner) {
         if (!handler) return {};
         const std::uint64_t id = ++_nextId;
-        _entries.push_back(Entry{id, owner, std::move(handler)});
+        // Appending could move the handler a raise is running.
+        (_raising > 0 ? _added : _entries).push_back(Entry{id, owner, std::move(handler)});
         return EventToken{id};
+    }
+    bool MarkRemoved(std::vector<Entry>& entries, EventToken token) {
+        for (Entry& entry : entries) {
+            if (entry.id != token.id || entry.removed) continue;
+            entry.removed = true;
+            if (&entries == &_entries) ++_removedCount;
+            return true;
+        }
+        return false;
     }
     static bool OwnerAlive(ObjectId owner) {
         const Object* object = CurrentObjects().Resolve(owner);
@@ -119,7 +153,10 @@ private:
     }
 
     std::vector<Entry> _entries;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::vector<Entry> _added;  // added during a raise
+    // Made by the first raise: most events are never raised, and an event costs no allocation
+    // until then.
+    std::shared_ptr<Life> _life;
     std::uint64_t _nextId = 0;
     std::size_t _removedCount = 0;
     int _raising = 0;

@@ -102,7 +102,9 @@ void GameObject::AttachComponent(Component* component) {
     world.RefreshState(component);
 }
 
-void GameObject::DetachComponent(Component* component) { std::erase(_components, component); }
+void GameObject::DetachComponent(Component* component) {
+    if (auto it = std::find(_components.begin(), _components.end(), component); it != _components.end()) _components.erase(it);
+}
 
 void GameObject::SetSceneRecursive(int scene) {
     _scene = scene;
@@ -153,29 +155,72 @@ Object* FirstComponentOf(Object* object, const ClassInfo* type, bool (*matches)(
     return nullptr;
 }
 
+namespace {
+// Ids gathered by nested destructions share one buffer, each call using the part above its
+// caller's (and giving it back on return): tearing down thousands of objects allocates nothing
+// per object. Main thread only, like all destruction.
+class IdScratch {
+public:
+    IdScratch() : _buffer(Buffer()), _base(_buffer.size()) {}
+    ~IdScratch() { _buffer.resize(_base); }
+    IdScratch(const IdScratch&) = delete;
+    IdScratch& operator=(const IdScratch&) = delete;
+    void Push(ObjectId id) { _buffer.push_back(id); }
+    std::size_t Size() const { return _buffer.size() - _base; }
+    // Read by index: a nested destruction may move the buffer's storage.
+    ObjectId operator[](std::size_t i) const { return _buffer[_base + i]; }
+    bool Contains(ObjectId id, std::size_t end) const {
+        for (std::size_t i = 0; i < end; ++i)
+            if (_buffer[_base + i] == id) return true;
+        return false;
+    }
+
+private:
+    static std::vector<ObjectId>& Buffer() {
+        static std::vector<ObjectId> buffer;
+        return buffer;
+    }
+    std::vector<ObjectId>& _buffer;
+    std::size_t _base;
+};
+}  // namespace
+
 void GameObject::OnDestroyNow() {
     ObjectTable& table = CurrentObjects();
-    // Hooks run inside this loop may destroy a sibling at once, or attach new components and
-    // children to this object: work by id, and go round again until nothing new is left.
-    std::vector<ObjectId> visited;
-    for (;;) {
-        std::vector<ObjectId> fresh;
-        const auto consider = [&](const Object* object) {
-            const ObjectId id = object->GetInstanceId();
-            if (std::find(visited.begin(), visited.end(), id) != visited.end()) return;
-            visited.push_back(id);
-            fresh.push_back(id);
-        };
-        for (Component* component : _components)
-            if (!IsTransform(component)) consider(component);
-        for (Transform* child : GetTransform().Children()) consider(child->GetGameObject());
-        if (fresh.empty()) break;
-        for (ObjectId id : fresh)
-            if (Object* object = table.Resolve(id)) table.DestroyNow(object);
-    }
     Transform& transform = GetTransform();
+    // Hooks run inside this loop may destroy a sibling at once, or attach new components and
+    // children to this object: work by id, and go round again until nothing new is left. A
+    // component that stays (one already being destroyed elsewhere) is tried once.
+    // Children leave the list all at once, before their hooks run: each one searching the list
+    // for itself made tearing down a wide hierarchy quadratic. Their hooks see this object's
+    // Children() without them (and with any child added meanwhile, destroyed next round).
+    IdScratch ids;  // components tried so far and each round's children
+    for (;;) {
+        const std::size_t roundStart = ids.Size();
+        for (std::size_t c = 1; c < _components.size(); ++c) {  // [0] is the transform
+            const ObjectId id = _components[c]->GetInstanceId();
+            if (roundStart == 0 || !ids.Contains(id, roundStart)) ids.Push(id);
+        }
+        const std::size_t childStart = ids.Size();
+        for (Transform* child : transform._children) ids.Push(child->GetGameObject()->GetInstanceId());
+        transform._children.clear();
+        if (ids.Size() == roundStart) break;
+        for (std::size_t i = roundStart; i < ids.Size(); ++i) {
+            Object* object = table.Resolve(ids[i]);
+            if (object == nullptr) continue;
+            table.DestroyNow(object);
+            // A child that is still here was already being destroyed when a hook of its own
+            // destroyed this object; it finishes after this object is gone and must not reach
+            // back to it.
+            if (i >= childStart && (object = table.Resolve(ids[i])) != nullptr) {
+                Transform& orphan = static_cast<GameObject*>(object)->GetTransform();
+                if (orphan._parent == &transform) orphan._parent = nullptr;
+            }
+        }
+    }
     if (Transform* parent = transform.GetParent()) {
-        std::erase(parent->_children, &transform);
+        auto& siblings = parent->_children;
+        if (auto it = std::find(siblings.begin(), siblings.end(), &transform); it != siblings.end()) siblings.erase(it);
     } else if (!_isTemplate) {
         if (Scene* scene = GetScene()) scene->RemoveRoot(this);
     }

@@ -82,6 +82,9 @@ protected:
     void OnDestroyNow() override;
 
 private:
+    friend class Scene;
+    static constexpr std::size_t NoRootSlot = static_cast<std::size_t>(-1);
+
     template <class T>
     static T* Match(Component* component) {
         if (component == nullptr || !component->IsAlive()) return nullptr;
@@ -104,6 +107,7 @@ private:
     std::vector<Component*> _components;
     int _layer = 0;
     int _scene = 0;  // 0 = none (templates)
+    std::size_t _rootSlot = NoRootSlot;  // place among its scene's roots, kept by Scene
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _isTemplate = false;

@@ -56,24 +56,36 @@ bool LogCapture::Contains(std::string_view fragment) const {
     return false;
 }
 
+namespace {
+// Per thread: a sink that logs from inside Write (on its own thread) would recurse forever, or
+// wait for the lock it holds.
+thread_local bool t_writing = false;
+}  // namespace
+
 void Log::Write(LogLevel level, std::string text) {
     const LogEntry entry{level, std::move(text)};
-    // A sink that logs from inside Write would recurse forever; such entries go to stderr only.
-    if (_writing) {
+    if (t_writing) {
         StreamLogSink::Stderr()->Write(entry);
         return;
     }
-    _writing = true;
-    const auto sinks = _sinks;
-    for (const auto& sink : sinks) sink->Write(entry);
-    _writing = false;
+    t_writing = true;
+    {
+        // Recursive, and a copy: a sink may add or remove sinks from inside Write.
+        std::lock_guard lock(_mutex);
+        const auto sinks = _sinks;
+        for (const auto& sink : sinks) sink->Write(entry);
+    }
+    t_writing = false;
 }
 
 void Log::AddSink(std::shared_ptr<ILogSink> sink) {
-    if (sink) _sinks.push_back(std::move(sink));
+    if (!sink) return;
+    std::lock_guard lock(_mutex);
+    _sinks.push_back(std::move(sink));
 }
 
 void Log::RemoveSink(const ILogSink* sink) {
+    std::lock_guard lock(_mutex);
     std::erase_if(_sinks, [sink](const std::shared_ptr<ILogSink>& s) { return s.get() == sink; });
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The engine log. One entry per call, level first; an entry may span several lines.
 // Entries go to the current runtime's sinks (standard error, an optional file, test captures);
-// with no runtime alive they go to standard error. Writing never throws.
+// with no runtime alive they go to standard error. Writing never throws. Any thread may write:
+// entries are delivered one at a time, under the log's lock, so sinks need no lock of their
+// own. Adding and removing sinks is for the main thread.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +64,8 @@ public:
     void RemoveSink(const ILogSink* sink);
 
 private:
+    std::recursive_mutex _mutex;
     std::vector<std::shared_ptr<ILogSink>> _sinks;
-    bool _writing = false;
 };
 
 void LogError(std::string text);

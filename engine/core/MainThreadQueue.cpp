@@ -1,23 +1,29 @@
 #include "engine/core/MainThreadQueue.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ThreadCheck.h"
 
 namespace engine {
 
-void MainThreadQueue::Post(std::function<void()> work) {
-    if (!work) return;
-    std::lock_guard lock(_mutex);
-    if (_closed) return;
-    _items.push_back(std::move(work));
+bool MainThreadPoster::Post(std::function<void()> work) const {
+    if (!work || !_items) return false;
+    std::lock_guard lock(_items->mutex);
+    if (_items->closed) return false;
+    _items->items.push_back(std::move(work));
+    return true;
 }
 
 void MainThreadQueue::Drain() {
-    std::vector<std::function<void()>> batch;
+    ENGINE_ASSERT_MAIN_THREAD("MainThreadQueue::Drain");
+    if (_draining) return;
     {
-        std::lock_guard lock(_mutex);
-        batch.swap(_items);
+        std::lock_guard lock(_items->mutex);
+        if (_items->items.empty()) return;
+        _batch.swap(_items->items);
     }
-    for (auto& work : batch) {
+    // Work may post more, for the next drain; a drain asked for from inside this one does nothing.
+    _draining = true;
+    for (auto& work : _batch) {
         try {
             work();
         } catch (const std::exception& error) {
@@ -26,17 +32,23 @@ void MainThreadQueue::Drain() {
             LogException("Main-thread work failed");
         }
     }
+    _batch.clear();
+    _draining = false;
 }
 
 void MainThreadQueue::Close() {
-    std::lock_guard lock(_mutex);
-    _closed = true;
-    _items.clear();
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(_items->mutex);
+        _items->closed = true;
+        dropped.swap(_items->items);
+    }
+    // Destroyed outside the lock: a dropped closure may own work that posts again.
 }
 
 std::size_t MainThreadQueue::Pending() const {
-    std::lock_guard lock(_mutex);
-    return _items.size();
+    std::lock_guard lock(_items->mutex);
+    return _items->items.size();
 }
 
 }  // namespace engine

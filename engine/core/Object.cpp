@@ -22,6 +22,59 @@ bool RefuseLoneTransform(const Object* object) {
 }
 }  // namespace
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PoolObjects = false;
+#else
+constexpr bool PoolObjects = true;
+#endif
+
+// Size classes of 16 bytes up to 512; larger objects use the general allocator. Blocks are
+// carved from slabs that are never given back, and each thread keeps its own lists (objects
+// live on the main thread; plain data, so reaching the lists costs no guard).
+constexpr std::size_t BlockStep = 16;
+constexpr std::size_t SizeClasses = 512 / BlockStep + 1;
+constexpr std::size_t SlabBytes = 64 * 1024;
+struct FreeBlock {
+    FreeBlock* next;
+};
+thread_local FreeBlock* t_freeBlocks[SizeClasses] = {};
+
+std::size_t SizeClassOf(std::size_t size) { return (size + BlockStep - 1) / BlockStep; }
+
+void Refill(std::size_t sizeClass) {
+    const std::size_t blockBytes = sizeClass * BlockStep;
+    char* slab = static_cast<char*>(::operator new(SlabBytes));
+    FreeBlock*& head = t_freeBlocks[sizeClass];
+    for (std::size_t offset = 0; offset + blockBytes <= SlabBytes; offset += blockBytes) {
+        auto* block = reinterpret_cast<FreeBlock*>(slab + offset);
+        block->next = head;
+        head = block;
+    }
+}
+}  // namespace
+
+void* Object::operator new(std::size_t size) {
+    const std::size_t sizeClass = SizeClassOf(size);
+    if (!PoolObjects || sizeClass >= SizeClasses) return ::operator new(size);
+    if (t_freeBlocks[sizeClass] == nullptr) Refill(sizeClass);
+    FreeBlock* block = t_freeBlocks[sizeClass];
+    t_freeBlocks[sizeClass] = block->next;
+    return block;
+}
+
+void Object::operator delete(void* pointer, std::size_t size) noexcept {
+    if (pointer == nullptr) return;
+    const std::size_t sizeClass = SizeClassOf(size);
+    if (!PoolObjects || sizeClass >= SizeClasses) {
+        ::operator delete(pointer);
+        return;
+    }
+    auto* block = static_cast<FreeBlock*>(pointer);
+    block->next = t_freeBlocks[sizeClass];
+    t_freeBlocks[sizeClass] = block;
+}
+
 const ClassInfo& Object::StaticClass() {
     static const ClassInfo info = ClassInfo::MakeRoot();
     return info;
@@ -53,7 +106,10 @@ void Object::DestroyImmediate(Object* object) {
     CurrentObjects().DestroyNow(object);
 }
 
-ObjectTable& CurrentObjects() { return Runtime::Current().Objects(); }
+ObjectTable& CurrentObjects() {
+    ENGINE_ASSERT_MAIN_THREAD("engine objects");
+    return Runtime::Current().Objects();
+}
 
 ObjectTable::ObjectTable() { _slots.emplace_back(); }
 
@@ -104,10 +160,15 @@ void ObjectTable::DestroyNow(Object* object) {
 
 void ObjectTable::Flush() {
     while (!_pending.empty()) {
-        std::vector<ObjectId> batch;
+        // The batch's buffer is kept for the next flush: freeing a large block makes the
+        // allocator consolidate every small block just freed, which cost more than the
+        // destruction itself when thousands of objects go at once.
+        std::vector<ObjectId> batch = std::move(_spareBatch);
         batch.swap(_pending);
         for (ObjectId id : batch)
             if (Object* object = Resolve(id)) DestroyNow(object);
+        batch.clear();
+        if (batch.capacity() > _spareBatch.capacity()) _spareBatch = std::move(batch);
     }
 }
 
@@ -122,6 +183,7 @@ void ObjectTable::Clear() {
     _slots.emplace_back();
     _free.clear();
     _pending.clear();
+    _spareBatch.clear();
     _live = 0;
     _clearing = false;
 }

@@ -35,6 +35,13 @@ public:
     virtual const ClassInfo& GetClass() const;
     static void DeclareFields(FieldList<Object>& fields);
 
+    // Objects come from free lists of blocks by size, not from the general allocator: a level
+    // torn down frees tens of thousands of objects in one frame, and the general allocator's
+    // free was the largest part of that. Sanitizer builds use the general allocator, which
+    // catches use after free.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pointer, std::size_t size) noexcept;
+
     ObjectId GetInstanceId() const { return _id; }
     const std::string& GetName() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -105,13 +112,17 @@ private:
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _free;
     std::vector<ObjectId> _pending;
+    std::vector<ObjectId> _spareBatch;
     std::size_t _live = 0;
     bool _clearing = false;
 };
 
 ObjectTable& CurrentObjects();
 
-// Weak, generation-checked handle. Comparable and hashable by identity.
+// Weak, generation-checked handle. Equality and hash follow the identity it was made with, live
+// or not, so a Ref keys a container soundly (two handles to one object stay equal, and two
+// handles to different objects stay apart, after the objects die). Liveness is `ref == nullptr`
+// or `!ref`: a handle to a destroyed object reads as null.
 template <class T>
 class Ref {
 public:
@@ -139,10 +150,9 @@ public:
     ObjectId Id() const { return _id; }
     void Reset() { _id = {}; }
 
-    // Identity comparison: two handles to one object are equal; a dead handle equals none.
     template <class U>
     bool operator==(const Ref<U>& other) const {
-        return Get() == nullptr ? other.Get() == nullptr : _id == other.Id();
+        return _id == other.Id();
     }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 

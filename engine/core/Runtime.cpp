@@ -1,5 +1,6 @@
 #include "engine/core/Runtime.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -10,7 +11,9 @@
 namespace engine {
 
 namespace {
-Runtime* g_current = nullptr;
+// Atomic: workers read it to log and to reach the main-thread queue.
+std::atomic<Runtime*> g_current = nullptr;
+std::atomic<std::size_t> g_serviceCount = 0;
 
 std::filesystem::path MakeTemporaryDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "game-data-XXXXXX").string();
@@ -20,21 +23,36 @@ std::filesystem::path MakeTemporaryDataDir() {
 }  // namespace
 
 Runtime& Runtime::Current() {
-    if (g_current == nullptr) {
+    Runtime* current = g_current.load(std::memory_order_acquire);
+    if (current == nullptr) {
         StreamLogSink::Stderr()->Write(LogEntry{LogLevel::Error, "No engine::Runtime exists: create one before using the engine"});
         std::abort();
     }
-    return *g_current;
+    return *current;
 }
 
-Runtime* Runtime::TryCurrent() { return g_current; }
+Runtime* Runtime::TryCurrent() { return g_current.load(std::memory_order_acquire); }
+
+std::size_t Runtime::NextServiceIndex() { return g_serviceCount.fetch_add(1); }
+
+FrameHook FrameSlotPlace(FrameSlot slot) {
+    switch (slot) {
+        case FrameSlot::InputSampling: return FrameHook::FrameStart;
+        case FrameSlot::PhysicsSimulation: return FrameHook::PhysicsStep;
+        case FrameSlot::Animators:
+        case FrameSlot::Tweens: return FrameHook::AfterUpdate;
+        case FrameSlot::DebugLines: return FrameHook::Rebuild;
+    }
+    return FrameHook::Rebuild;
+}
 
 Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)), _time(_options.clock) {
-    if (g_current != nullptr) {
+    if (g_current.load() != nullptr) {
         StreamLogSink::Stderr()->Write(LogEntry{LogLevel::Error, "A second engine::Runtime was created while one exists"});
         std::abort();
     }
-    g_current = this;
+    SetMainThread(std::this_thread::get_id());
+    g_current.store(this, std::memory_order_release);
     if (_options.logToStderr) _log.AddSink(StreamLogSink::Stderr());
     if (_options.dataDir.empty()) {
         _ownedDataDir = MakeTemporaryDataDir();
@@ -61,7 +79,13 @@ Runtime::~Runtime() {
         _taskFrames.erase(_taskFrames.begin());
         std::coroutine_handle<>::from_address(address).destroy();
     }
-    while (!_services.empty()) _services.pop_back();
+    // A service's destructor may look others up: the one going reads as gone while it goes.
+    while (!_services.empty()) {
+        ServiceEntry last = std::move(_services.back());
+        _services.pop_back();
+        _serviceByIndex[last.index] = nullptr;
+        last.object.reset();
+    }
     _prefs.reset();
     _save.reset();
     _objects.Clear();
@@ -70,7 +94,8 @@ Runtime::~Runtime() {
         std::error_code ignored;
         std::filesystem::remove_all(_ownedDataDir, ignored);
     }
-    g_current = nullptr;
+    g_current.store(nullptr, std::memory_order_release);
+    SetMainThread(std::thread::id());
 }
 
 SaveStore& Runtime::Save() {
@@ -93,27 +118,53 @@ void Runtime::DestroyLater(ObjectId id, float scaledSeconds) {
     _lateDestroys.push_back(LateDestroy{_time.GetTime() + scaledSeconds, id});
 }
 
+void Runtime::SetFrameHook(FrameSlot slot, std::function<void()> hook) {
+    ENGINE_ASSERT_MAIN_THREAD("Runtime::SetFrameHook");
+    if (!hook) return;
+    std::function<void()>& filled = _slots[static_cast<int>(slot)];
+    // Replacing a slot could free the hook that is running it.
+    if (filled) {
+        LogError("Frame slot " + std::to_string(static_cast<int>(slot)) + " already has its hook; the second one is ignored");
+        return;
+    }
+    filled = std::move(hook);
+}
+
 void Runtime::AddFrameHook(FrameHook place, std::function<void()> hook) {
-    if (hook) _hooks[static_cast<int>(place)].push_back(std::move(hook));
+    ENGINE_ASSERT_MAIN_THREAD("Runtime::AddFrameHook");
+    if (hook) _hooks[static_cast<int>(place)].push_back(std::make_unique<std::function<void()>>(std::move(hook)));
+}
+
+void Runtime::RunHooks(FrameHook place) {
+    for (int slot = 0; slot < FrameSlotCount; ++slot)
+        if (_slots[slot] && FrameSlotPlace(static_cast<FrameSlot>(slot)) == place) _slots[slot]();
+    // Hooks added while these run wait for the next frame.
+    const auto& hooks = _hooks[static_cast<int>(place)];
+    const std::size_t count = hooks.size();
+    for (std::size_t i = 0; i < count; ++i) (*hooks[i])();
 }
 
 namespace {
-void RunHooks(const std::vector<std::function<void()>>& hooks) {
-    // A hook may add hooks (the vector may then move): run a copy, and only those present at
-    // the start.
-    const std::size_t count = hooks.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::function<void()> hook = hooks[i];
-        hook();
-    }
-}
+// Kept right when a hook throws through the frame.
+class DispatchScope {
+public:
+    explicit DispatchScope(int& depth) : _depth(depth) { ++_depth; }
+    ~DispatchScope() { --_depth; }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+private:
+    int& _depth;
+};
 }  // namespace
 
 void Runtime::RunFrame() {
+    ENGINE_ASSERT_MAIN_THREAD("Runtime::RunFrame");
+    const DispatchScope dispatching(_dispatchDepth);
     // 1. Start of frame: clocks, scene operations, input sampling.
     _time.BeginFrame();
     _scenes.UpdateOperations();
-    RunHooks(_hooks[static_cast<int>(FrameHook::FrameStart)]);
+    RunHooks(FrameHook::FrameStart);
     // 2. First-frame hooks.
     _world.RunStarts();
     // 3. Physics steps.
@@ -121,14 +172,14 @@ void Runtime::RunFrame() {
     for (int i = 0; i < steps; ++i) {
         _time.SetInFixedStep(true);
         _world.RunFixedUpdate();
-        RunHooks(_hooks[static_cast<int>(FrameHook::PhysicsStep)]);
+        RunHooks(FrameHook::PhysicsStep);
         _scheduler.ResumeAfterFixedStep();
         _time.SetInFixedStep(false);
     }
-    // 4. Update phase: interface dispatch, components, then the tween runner.
-    RunHooks(_hooks[static_cast<int>(FrameHook::BeforeUpdate)]);
+    // 4. Update phase: interface dispatch, components, then the animators and tweens.
+    RunHooks(FrameHook::BeforeUpdate);
     _world.RunUpdate();
-    RunHooks(_hooks[static_cast<int>(FrameHook::AfterUpdate)]);
+    RunHooks(FrameHook::AfterUpdate);
     // 5. Routine resumption, then posted task continuations. A scene that activates in this
     // phase does so first, so the routine waiting for it sees it done in this same pass.
     _scenes.UpdateRoutinePhaseOperations();
@@ -136,7 +187,7 @@ void Runtime::RunFrame() {
     _mainThread.Drain();
     // 6. Late phase.
     _world.RunLateUpdate();
-    // 7. Deferred destruction.
+    // 7. Deferred destruction, and a scene opened from inside the frame.
     if (!_lateDestroys.empty()) {
         const double now = _time.GetTime();
         std::vector<LateDestroy> due;
@@ -148,25 +199,41 @@ void Runtime::RunFrame() {
         for (const LateDestroy& entry : due)
             if (Object* object = _objects.Resolve(entry.id)) Object::Destroy(object);
     }
-    _objects.Flush();
-    _world.Compact();
+    Flush();
     // 8. Interface rebuild and rendering.
-    RunHooks(_hooks[static_cast<int>(FrameHook::Rebuild)]);
+    RunHooks(FrameHook::Rebuild);
     // 9. End of frame.
     _scheduler.ResumeEndOfFrame();
+    Flush();
+}
+
+void Runtime::Flush() {
+    _scenes.ApplyDeferredLoad();
     _objects.Flush();
     _world.Compact();
 }
 
+template <class Send>
+void Runtime::Notify(Send send) {
+    ENGINE_ASSERT_MAIN_THREAD("Runtime::Notify");
+    {
+        const DispatchScope dispatching(_dispatchDepth);
+        send(_world);
+    }
+    if (_dispatchDepth == 0) _scenes.ApplyDeferredLoad();
+}
+
 void Runtime::NotifyPause(bool paused) {
-    _world.SendPause(paused);
+    Notify([paused](World& world) { world.SendPause(paused); });
     // After the data savers have saved: writes that failed earlier get another try.
     if (paused && _save) _save->RetryPending();
     if (paused && _prefs) _prefs->RetryPending();
 }
-void Runtime::NotifyFocus(bool focused) { _world.SendFocus(focused); }
+void Runtime::NotifyFocus(bool focused) {
+    Notify([focused](World& world) { world.SendFocus(focused); });
+}
 void Runtime::NotifyQuit() {
-    _world.SendQuit();
+    Notify([](World& world) { world.SendQuit(); });
     if (_save) _save->RetryPending();
     if (_prefs) _prefs->RetryPending();
 }
@@ -186,6 +253,7 @@ TaskStateBase::~TaskStateBase() {
 }
 
 void TaskStateBase::Finish() {
+    ENGINE_ASSERT_MAIN_THREAD("Task completion");
     done = true;
     std::vector<std::coroutine_handle<>> resumed;
     resumed.swap(waiters);
@@ -212,6 +280,11 @@ void ResumeAfterFrame(std::coroutine_handle<> frame, long postedInFrame) {
     frame.resume();
 }
 }  // namespace
+
+MainThreadPoster CurrentMainThreadPoster() {
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime ? runtime->MainThread().Poster() : MainThreadPoster();
+}
 
 void PostToMainThread(std::coroutine_handle<> frame) {
     Runtime* runtime = Runtime::TryCurrent();

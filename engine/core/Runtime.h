@@ -10,7 +10,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -19,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/ThreadCheck.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -39,13 +39,24 @@ struct RuntimeOptions {
     float screenHeight = 1920;
 };
 
-// Places in the frame where engine services plug in (input sampling, interface dispatch, the
-// tween runner, interface rebuild, the physics simulation). Hooks of one place run in the
-// order they were added. PhysicsStep runs once per fixed step, after the components'
-// FixedUpdate and before the routines waiting for the step.
+// Places in the frame where hooks run. PhysicsStep runs once per fixed step, after the
+// components' FixedUpdate and before the routines waiting for the step.
 enum class FrameHook { FrameStart, BeforeUpdate, AfterUpdate, Rebuild, PhysicsStep };
 
-// Application-level settings and flags read by the Parts.
+// The engine services' fixed slots, in frame order. Each runs at its place whichever service
+// was used first; a place runs its slots first, then the hooks added with AddFrameHook.
+enum class FrameSlot {
+    InputSampling,      // FrameStart, after the scene operations
+    PhysicsSimulation,  // PhysicsStep: the world's step and its contact notifications
+    Animators,          // AfterUpdate
+    Tweens,             // AfterUpdate, after the animators
+    DebugLines,         // Rebuild: expired debug lines are dropped
+};
+inline constexpr int FrameSlotCount = 5;
+// The place each slot runs at.
+FrameHook FrameSlotPlace(FrameSlot slot);
+
+// Application-level settings and flags read by the game and its framework.
 struct ApplicationState {
     bool isPlaying = true;
     int targetFrameRate = -1;
@@ -84,29 +95,39 @@ public:
     bool IsTearingDown() const { return _tearingDown; }
 
     // Per-runtime services and singleton holders, default-constructed on first use and
-    // destroyed in reverse order of creation when the runtime goes.
+    // destroyed in reverse order of creation when the runtime goes. A lookup is one indexed
+    // load: every service type gets a process-wide number on its first use.
     template <class T>
     T& Service() {
-        const std::type_index key(typeid(T));
-        for (auto& entry : _services)
-            if (entry.key == key) return *static_cast<T*>(entry.object.get());
+        ENGINE_ASSERT_MAIN_THREAD("Runtime::Service");
+        const std::size_t index = ServiceIndexOf<T>();
+        if (index < _serviceByIndex.size() && _serviceByIndex[index] != nullptr) return *static_cast<T*>(_serviceByIndex[index]);
         auto object = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
         T* raw = static_cast<T*>(object.get());
-        _services.push_back(ServiceEntry{key, std::move(object)});
+        // The constructor may have made other services (and grown the table) meanwhile.
+        if (index >= _serviceByIndex.size()) _serviceByIndex.resize(index + 1, nullptr);
+        _serviceByIndex[index] = raw;
+        _services.push_back(ServiceEntry{index, std::move(object)});
         return *raw;
     }
     template <class T>
     T* FindService() {
-        const std::type_index key(typeid(T));
-        for (auto& entry : _services)
-            if (entry.key == key) return static_cast<T*>(entry.object.get());
-        return nullptr;
+        ENGINE_ASSERT_MAIN_THREAD("Runtime::FindService");
+        const std::size_t index = ServiceIndexOf<T>();
+        return index < _serviceByIndex.size() ? static_cast<T*>(_serviceByIndex[index]) : nullptr;
     }
 
     // One frame in the fixed phase order (see ARCHITECTURE.md).
     void RunFrame();
+    // True while a frame or an application notification is being delivered: hooks and handlers
+    // run on the stack of the objects they may change.
+    bool IsDispatching() const { return _dispatchDepth > 0; }
+    // Fills a service's slot (a second hook for a filled slot is refused with an error line).
+    void SetFrameHook(FrameSlot slot, std::function<void()> hook);
+    // A hook without a slot: runs at its place after the slots, in the order added.
     void AddFrameHook(FrameHook place, std::function<void()> hook);
-    // Between frames.
+    // Between frames: to every live component that is active and enabled, its first frame run
+    // or not (a component made in the frame of a pause still saves).
     void NotifyPause(bool paused);
     void NotifyFocus(bool focused);
     void NotifyQuit();
@@ -123,9 +144,21 @@ public:
 
 private:
     struct ServiceEntry {
-        std::type_index key;
+        std::size_t index;
         std::shared_ptr<void> object;
     };
+    static std::size_t NextServiceIndex();
+    template <class T>
+    static std::size_t ServiceIndexOf() {
+        static const std::size_t index = NextServiceIndex();
+        return index;
+    }
+    void RunHooks(FrameHook place);
+    // The frame's flush point: a deferred scene load, then deferred destruction.
+    void Flush();
+    // Application notifications and the scene changes they asked for.
+    template <class Send>
+    void Notify(Send send);
     struct LateDestroy {
         double time;
         ObjectId id;
@@ -141,13 +174,17 @@ private:
     SceneManager _scenes;
     ApplicationState _app;
     Random _random;
-    std::vector<ServiceEntry> _services;
+    std::vector<ServiceEntry> _services;   // in creation order
+    std::vector<void*> _serviceByIndex;     // by service number; null where none was made
     std::unique_ptr<SaveStore> _save;
     std::unique_ptr<PreferencesStore> _prefs;
     std::vector<LateDestroy> _lateDestroys;
-    std::vector<std::function<void()>> _hooks[5];
+    std::function<void()> _slots[FrameSlotCount];
+    // Boxed: a hook may add hooks while it runs, and must not move.
+    std::vector<std::unique_ptr<std::function<void()>>> _hooks[5];
     std::set<void*> _taskFrames;
     std::filesystem::path _ownedDataDir;
+    int _dispatchDepth = 0;
     bool _tearingDown = false;
 };
 

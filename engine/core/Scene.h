@@ -21,19 +21,28 @@ public:
     int BuildIndex() const { return _buildIndex; }
     const std::string& Name() const { return _name; }
     bool IsLoaded() const { return _loaded; }
-    const std::vector<GameObject*>& RootObjects() const { return _roots; }
+    // In sibling order. Read it afresh after destroying or moving roots.
+    const std::vector<GameObject*>& RootObjects() const {
+        if (_rootHoles) CompactRoots();
+        return _roots;
+    }
 
-    // Internal: maintained by GameObject and Transform.
+    // Internal: maintained by GameObject and Transform. Both take constant time (each root
+    // knows its place), so a level of thousands of roots is built and torn down in linear time.
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
 
 private:
     friend class SceneManager;
+    // Removed roots leave holes, closed on the next read.
+    void CompactRoots() const;
+
     int _handle = 0;
     int _buildIndex = -1;
     std::string _name;
     bool _loaded = false;
-    std::vector<GameObject*> _roots;
+    mutable std::vector<GameObject*> _roots;
+    mutable bool _rootHoles = false;
 };
 
 enum class LoadSceneMode { Single, Additive };
@@ -86,7 +95,12 @@ public:
     Scene* DontDestroyOnLoadScene() const { return FindScene(_dontDestroyHandle); }
     std::vector<Scene*> LoadedScenes() const;
 
-    // Opens a scene on its own, synchronously (unloading the others). Returns null on failure.
+    // Opens a scene on its own (unloading the others). Returns null on a bad build index.
+    // Between frames it happens at once. Inside a frame or an application notification it waits
+    // for the frame's flush point (the end of the notification): destroying every root at once
+    // would free the handler that asked and the objects the running phase walks. The scene
+    // returned then reads as not loaded until that point; a second call before it only changes
+    // the build index.
     Scene* LoadScene(int buildIndex);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
@@ -98,11 +112,13 @@ public:
     // Frame loop.
     void UpdateOperations();
     void UpdateRoutinePhaseOperations();
+    void ApplyDeferredLoad();
     // Teardown.
     void Clear();
 
 private:
     bool Populate(Scene& scene, int buildIndex);
+    Scene* LoadNow(int buildIndex);
     void UnloadNow(Scene& scene);
     void Advance(AsyncOperation& operation, bool routinePhase);
 
@@ -114,6 +130,8 @@ private:
     SceneActivationTiming _timing = SceneActivationTiming::FrameStart;
     int _activeHandle = 0;
     int _dontDestroyHandle = 0;
+    int _deferredHandle = 0;  // the scene a LoadScene inside a frame fills at the flush point
+    int _deferredBuildIndex = -1;
     int _nextHandle = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,10 +11,33 @@
 namespace engine {
 
 void Scene::AddRoot(GameObject* object) {
-    if (std::find(_roots.begin(), _roots.end(), object) == _roots.end()) _roots.push_back(object);
+    if (object->_rootSlot < _roots.size() && _roots[object->_rootSlot] == object) return;
+    object->_rootSlot = _roots.size();
+    _roots.push_back(object);
 }
 
-void Scene::RemoveRoot(GameObject* object) { std::erase(_roots, object); }
+void Scene::RemoveRoot(GameObject* object) {
+    if (object->_rootSlot >= _roots.size() || _roots[object->_rootSlot] != object) {
+        // Not where it says (or not a root here at all): search, so no stale root is left.
+        auto it = std::find(_roots.begin(), _roots.end(), object);
+        if (it == _roots.end()) return;
+        object->_rootSlot = static_cast<std::size_t>(it - _roots.begin());
+    }
+    _roots[object->_rootSlot] = nullptr;
+    object->_rootSlot = GameObject::NoRootSlot;
+    _rootHoles = true;
+}
+
+void Scene::CompactRoots() const {
+    std::size_t kept = 0;
+    for (GameObject* root : _roots) {
+        if (root == nullptr) continue;
+        root->_rootSlot = kept;
+        _roots[kept++] = root;
+    }
+    _roots.resize(kept);
+    _rootHoles = false;
+}
 
 SceneManager::SceneManager() {
     Scene* keep = CreateScene("DontDestroyOnLoad");
@@ -85,7 +109,30 @@ bool InBuildList(int buildIndex, const std::vector<std::string>& buildList) {
 }  // namespace
 
 Scene* SceneManager::LoadScene(int buildIndex) {
+    ENGINE_ASSERT_MAIN_THREAD("SceneManager::LoadScene");
     if (!InBuildList(buildIndex, _buildList)) return nullptr;
+    Runtime* runtime = Runtime::TryCurrent();
+    if (runtime == nullptr || !runtime->IsDispatching()) return LoadNow(buildIndex);
+    _deferredBuildIndex = buildIndex;
+    if (Scene* waiting = FindScene(_deferredHandle)) return waiting;
+    Scene* scene = CreateScene("");
+    scene->_loaded = false;
+    _deferredHandle = scene->Handle();
+    return scene;
+}
+
+void SceneManager::ApplyDeferredLoad() {
+    if (_deferredHandle == 0) return;
+    Scene* scene = FindScene(std::exchange(_deferredHandle, 0));
+    if (scene == nullptr) return;
+    // Not loaded yet, so not among the scenes unloaded here.
+    for (Scene* other : LoadedScenes()) UnloadNow(*other);
+    scene->_loaded = true;
+    _activeHandle = scene->Handle();
+    Populate(*scene, _deferredBuildIndex);
+}
+
+Scene* SceneManager::LoadNow(int buildIndex) {
     for (Scene* scene : LoadedScenes()) UnloadNow(*scene);
     Scene* scene = CreateScene("");
     _activeHandle = scene->Handle();
@@ -121,9 +168,9 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
 }
 
 void SceneManager::UnloadNow(Scene& scene) {
-    // Copy: destroying a root removes it from the list.
-    const std::vector<GameObject*> roots = scene._roots;
-    for (GameObject* root : roots) Object::DestroyImmediate(root);
+    // Handles: destroying a root removes it from the list, and its hooks may destroy others.
+    const std::vector<Ref<GameObject>> roots(scene.RootObjects().begin(), scene.RootObjects().end());
+    for (const Ref<GameObject>& root : roots) Object::DestroyImmediate(root.Get());
     scene._loaded = false;
     scene._roots.clear();
     const int handle = scene._handle;
@@ -212,13 +259,14 @@ GameObject* FindActiveIn(GameObject* object, std::string_view name) {
 GameObject* SceneManager::FindActiveObject(std::string_view name) const {
     for (const auto& scene : _scenes) {
         if (!scene->_loaded) continue;
-        for (GameObject* root : scene->_roots)
+        for (GameObject* root : scene->RootObjects())
             if (GameObject* found = FindActiveIn(root, name)) return found;
     }
     return nullptr;
 }
 
 void SceneManager::Clear() {
+    _deferredHandle = 0;
     _operations.clear();
     _scenes.clear();
     _activeHandle = 0;

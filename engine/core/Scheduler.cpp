@@ -1,10 +1,13 @@
 #include "engine/core/Scheduler.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ThreadCheck.h"
 
 namespace engine {
 
@@ -34,6 +37,7 @@ bool HostCanRun(const Object* object) {
 }  // namespace
 
 RoutineHandle Scheduler::Start(Component* host, Routine routine) {
+    ENGINE_ASSERT_MAIN_THREAD("Scheduler::Start");
     if (!routine.IsValid()) return {};
     if (!HostCanRun(host)) {
         LogError("Can't start a routine on " + (host ? host->GetName() : std::string("nothing")) +
@@ -45,23 +49,22 @@ RoutineHandle Scheduler::Start(Component* host, Routine routine) {
     _entries.push_back(entry);
     const std::uint64_t id = entry.id;
     ++_passDepth;
-    Entry* stored = FindEntry(id);
-    const bool alive = Step(*stored);
+    const bool alive = Step(_entries.size() - 1);
     --_passDepth;
     Compact();
     return alive ? RoutineHandle{id} : RoutineHandle{};
 }
 
-bool Scheduler::Step(Entry& entry) {
-    const std::uint64_t id = entry.id;
-    auto frame = entry.frame;
-    entry.running = true;
+bool Scheduler::Step(std::size_t index) {
+    auto frame = _entries[index].frame;
+    _entries[index].running = true;
     frame.resume();
-    // Resuming may have started other routines, so the vector may have moved.
-    Entry* current = FindEntry(id);
-    current->running = false;
-    if (current->stopped || frame.done()) {
-        Finish(*current);
+    // Resuming may have started other routines, so the vector may have moved; it is compacted
+    // only outside passes, so the entry keeps its index.
+    Entry& current = _entries[index];
+    current.running = false;
+    if (current.stopped || frame.done()) {
+        Finish(current);
         return false;
     }
     return true;
@@ -102,11 +105,18 @@ bool Scheduler::IsRunning(RoutineHandle handle) const {
 void Scheduler::StopAllHostedBy(const Component* host) {
     if (host == nullptr || host->_hostedRoutines == 0) return;
     const ObjectId id = host->GetInstanceId();
-    for (Entry& entry : _entries) {
-        if (entry.host == id && !entry.stopped) {
+    // The host counts the routines not yet finished; a running one stays counted until it
+    // suspends, so the walk may end once as many were seen.
+    // By index: a routine's frame destroyed here may start another and move the vector.
+    int left = host->_hostedRoutines;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        Entry& entry = _entries[i];
+        if (entry.host != id || !entry.frame) continue;
+        if (!entry.stopped) {
             entry.stopped = true;
             if (!entry.running) Finish(entry);
         }
+        if (--left == 0) break;
     }
     Compact();
 }
@@ -164,7 +174,7 @@ void Scheduler::ResumePass(Phase phase) {
             continue;
         }
         if (!IsReady(_entries[i], phase)) continue;
-        Step(_entries[i]);
+        Step(i);
     }
     --_passDepth;
     Compact();
@@ -198,16 +208,15 @@ void Scheduler::Clear() {
     _delays.clear();
 }
 
+// Entries are appended with rising ids and compaction keeps their order: a binary search.
 Scheduler::Entry* Scheduler::FindEntry(std::uint64_t id) {
-    for (Entry& entry : _entries)
-        if (entry.id == id) return &entry;
-    return nullptr;
+    return const_cast<Entry*>(std::as_const(*this).FindEntry(id));
 }
 
 const Scheduler::Entry* Scheduler::FindEntry(std::uint64_t id) const {
-    for (const Entry& entry : _entries)
-        if (entry.id == id) return &entry;
-    return nullptr;
+    auto at = std::lower_bound(_entries.begin(), _entries.end(), id,
+                               [](const Entry& entry, std::uint64_t wanted) { return entry.id < wanted; });
+    return at != _entries.end() && at->id == id ? &*at : nullptr;
 }
 
 void Scheduler::Compact() {

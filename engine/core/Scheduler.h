@@ -51,8 +51,8 @@ private:
 
     void ResumePass(Phase phase);
     bool IsReady(Entry& entry, Phase phase);
-    // Resumes one step; returns false when the routine has ended.
-    bool Step(Entry& entry);
+    // Resumes the entry at `index` one step; returns false when the routine has ended.
+    bool Step(std::size_t index);
     void Finish(Entry& entry);
     Entry* FindEntry(std::uint64_t id);
     const Entry* FindEntry(std::uint64_t id) const;

@@ -4,14 +4,22 @@
 // - Awaiting a task that is already complete continues inline, inside the awaiting call.
 // - When a task or a TaskCompletionSource completes, its waiters are posted to the main-thread
 //   queue and resume in the routine phase of a later frame, never inside the completing call.
+// - Every awaiter, and Result() afterwards, reads the same value (a copy; a move-only value
+//   goes to its first awaiter).
 // - A failure that nobody awaited is logged as an exception when the last reference goes.
 // - Suspended task frames left at runtime teardown are destroyed by the runtime.
+// - Tasks run on the main thread. Only a TaskCompletionSource may be completed from a worker:
+//   the completion is handed to the main-thread queue and carried out there.
+#include <atomic>
 #include <coroutine>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/core/MainThreadQueue.h"
 
 namespace engine {
 
@@ -20,6 +28,8 @@ namespace detail {
 struct TaskStateBase {
     bool done = false;
     bool observed = false;
+    // Taken by the first completion of a source, on whichever thread it is called.
+    std::atomic<bool> claimed = false;
     std::exception_ptr error;
     std::vector<std::coroutine_handle<>> waiters;
 
@@ -42,6 +52,8 @@ struct TaskState<void> : TaskStateBase {};
 void RegisterTaskFrame(std::coroutine_handle<> frame);
 void UnregisterTaskFrame(std::coroutine_handle<> frame);
 void PostToMainThread(std::coroutine_handle<> frame);
+// The current runtime's queue, or an empty poster while none exists.
+MainThreadPoster CurrentMainThreadPoster();
 
 }  // namespace detail
 
@@ -118,7 +130,11 @@ public:
         }
         _state->observed = true;
         if (_state->error) std::rethrow_exception(_state->error);
-        if constexpr (!std::is_void_v<T>) return _state->value ? std::move(*_state->value) : T{};
+        if constexpr (!std::is_void_v<T>) {
+            if (!_state->value) return T{};
+            if constexpr (std::is_copy_constructible_v<T>) return *_state->value;
+            else return std::move(*_state->value);
+        }
     }
 
     const std::shared_ptr<detail::TaskState<T>>& State() const { return _state; }
@@ -150,35 +166,58 @@ inline Task<void> detail::TaskPromise<void>::get_return_object() {
     return Task<void>(this->state);
 }
 
-// A completion signal set once from the outside.
+// A completion signal set once from the outside, from the main thread or a worker. The first
+// completion wins (SetResult and SetException answer false afterwards, on any thread). Set on
+// the main thread, the task is complete at once; set on a worker, it completes in the main
+// thread's next drain of its queue (or never, once the runtime is going away).
 template <class T = void>
 class TaskCompletionSource {
 public:
-    TaskCompletionSource() : _state(std::make_shared<detail::TaskState<T>>()) {}
+    TaskCompletionSource() : _state(std::make_shared<detail::TaskState<T>>()), _poster(detail::CurrentMainThreadPoster()) {}
     Task<T> GetTask() const { return Task<T>(_state); }
-    bool IsSet() const { return _state->done; }
-    // Returns false (and changes nothing) when already set.
+    // True once a completion was accepted, even while a worker's is still on its way.
+    bool IsSet() const { return _state->claimed.load(std::memory_order_acquire); }
     template <class U = T>
     bool SetResult(U&& value) requires(!std::is_void_v<T>) {
-        if (_state->done) return false;
-        _state->value.emplace(std::forward<U>(value));
-        _state->Finish();
+        if (!Claim()) return false;
+        if (_poster.IsMainThread()) {
+            _state->value.emplace(std::forward<U>(value));
+            _state->Finish();
+            return true;
+        }
+        // std::function wants a copyable closure; the value may be move-only.
+        auto carried = std::make_shared<T>(std::forward<U>(value));
+        Complete([carried](detail::TaskState<T>& state) { state.value.emplace(std::move(*carried)); });
         return true;
     }
     bool SetResult() requires std::is_void_v<T> {
-        if (_state->done) return false;
-        _state->Finish();
+        if (!Claim()) return false;
+        Complete([](detail::TaskState<T>&) {});
         return true;
     }
     bool SetException(std::exception_ptr error) {
-        if (_state->done) return false;
-        _state->error = std::move(error);
-        _state->Finish();
+        if (!Claim()) return false;
+        Complete([error](detail::TaskState<T>& state) { state.error = error; });
         return true;
     }
 
 private:
+    bool Claim() { return !_state->claimed.exchange(true, std::memory_order_acq_rel); }
+    template <class Fill>
+    void Complete(Fill fill) {
+        if (_poster.IsMainThread()) {
+            fill(*_state);
+            _state->Finish();
+            return;
+        }
+        _poster.Post([state = _state, fill] {
+            fill(*state);
+            state->Finish();
+        });
+    }
+
     std::shared_ptr<detail::TaskState<T>> _state;
+    MainThreadPoster _poster;
 };
 
 // Resumes in the routine phase of the next frame.

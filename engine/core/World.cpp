@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -9,37 +10,56 @@ namespace engine {
 
 void World::Register(Component* component, int executionOrder) {
     component->_creationOrder = NextCreationOrder();
+    component->_worldOrder = executionOrder;
     if (_iterating > 0) {
-        // Inserting ahead of the running index would call someone twice; merge afterwards.
-        _pendingInserts.push_back(Slot{component, executionOrder});
+        component->_worldPending = true;
+        component->_worldIndex = static_cast<std::uint32_t>(_pendingInserts.size());
+        _pendingInserts.push_back(component);
         return;
     }
-    Insert(Slot{component, executionOrder});
+    Insert(component);
 }
 
-void World::Insert(Slot slot) {
-    const int executionOrder = slot.order;
-    Component* component = slot.component;
-    if (executionOrder == 0 && (_components.empty() || _components.back().order <= 0)) {
-        _components.push_back(Slot{component, 0});
-        return;
-    }
-    auto at = std::upper_bound(_components.begin(), _components.end(), executionOrder,
-                               [](int order, const Slot& slot) { return order < slot.order; });
-    _components.insert(at, Slot{component, executionOrder});
+std::uint32_t World::BucketFor(int order) {
+    auto at = std::lower_bound(_buckets.begin(), _buckets.end(), order,
+                               [](const Bucket& bucket, int wanted) { return bucket.order < wanted; });
+    if (at != _buckets.end() && at->order == order) return static_cast<std::uint32_t>(at - _buckets.begin());
+    // A new execution order (rare: a few per game) moves the later lists up one place.
+    at = _buckets.insert(at, Bucket{order, {}});
+    const auto index = static_cast<std::uint32_t>(at - _buckets.begin());
+    for (std::size_t b = index + 1; b < _buckets.size(); ++b)
+        for (Component* component : _buckets[b].components)
+            if (component != nullptr) component->_worldBucket = static_cast<std::uint32_t>(b);
+    return index;
+}
+
+void World::Insert(Component* component) {
+    const std::uint32_t bucket = BucketFor(component->_worldOrder);
+    auto& components = _buckets[bucket].components;
+    component->_worldPending = false;
+    component->_worldBucket = bucket;
+    component->_worldIndex = static_cast<std::uint32_t>(components.size());
+    components.push_back(component);
 }
 
 void World::Unregister(Component* component) {
-    for (Slot& slot : _pendingInserts) {
-        if (slot.component == component) slot.component = nullptr;
+    const std::uint32_t index = std::exchange(component->_worldIndex, Component::NotInWorld);
+    if (index == Component::NotInWorld) return;  // never registered (transforms, templates)
+    if (component->_worldPending) {
+        _pendingInserts[index] = nullptr;
+        component->_worldPending = false;
+        return;
     }
-    for (Slot& slot : _components) {
-        if (slot.component == component) {
-            slot.component = nullptr;
-            _holes = true;
-            return;
-        }
-    }
+    Bucket& bucket = _buckets[component->_worldBucket];
+    bucket.components[index] = nullptr;
+    bucket.holes = true;
+    _holes = true;
+}
+
+std::size_t World::ComponentCount() const {
+    std::size_t count = 0;
+    for (const Bucket& bucket : _buckets) count += bucket.components.size();
+    return count;
 }
 
 void World::RefreshState(Component* component) {
@@ -110,49 +130,64 @@ void World::RunStarts() {
 }
 
 template <class F>
-void World::ForEachLive(F&& call) {
+void World::ForEachLive(bool startedOnly, F&& call) {
     ++_iterating;
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i].component;
-        if (component == nullptr || !component->_started || !component->_enabledState) continue;
-        call(*component);
+    // Buckets are only added outside passes, and components only join after them.
+    for (std::size_t b = 0; b < _buckets.size(); ++b) {
+        const std::size_t count = _buckets[b].components.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* component = _buckets[b].components[i];
+            if (component == nullptr || !component->_enabledState || (startedOnly && !component->_started)) continue;
+            call(*component);
+        }
     }
     if (--_iterating == 0 && !_pendingInserts.empty()) {
-        std::vector<Slot> pending;
+        std::vector<Component*> pending;
         pending.swap(_pendingInserts);
-        for (const Slot& slot : pending)
-            if (slot.component != nullptr) Insert(slot);
+        for (Component* component : pending)
+            if (component != nullptr) Insert(component);
     }
 }
 
 void World::RunFixedUpdate() {
-    ForEachLive([](Component& component) { component.FixedUpdate(); });
+    ForEachLive(true, [](Component& component) { component.FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-    ForEachLive([](Component& component) { component.Update(); });
+    ForEachLive(true, [](Component& component) { component.Update(); });
 }
 
 void World::RunLateUpdate() {
-    ForEachLive([](Component& component) { component.LateUpdate(); });
+    ForEachLive(true, [](Component& component) { component.LateUpdate(); });
 }
 
+// Application notifications reach components whose first frame has not run yet: a data
+// saver made and changed in the frame of a pause must still save.
 void World::SendPause(bool paused) {
-    ForEachLive([paused](Component& component) { component.OnApplicationPause(paused); });
+    ForEachLive(false, [paused](Component& component) { component.OnApplicationPause(paused); });
 }
 
 void World::SendFocus(bool focused) {
-    ForEachLive([focused](Component& component) { component.OnApplicationFocus(focused); });
+    ForEachLive(false, [focused](Component& component) { component.OnApplicationFocus(focused); });
 }
 
 void World::SendQuit() {
-    ForEachLive([](Component& component) { component.OnApplicationQuit(); });
+    ForEachLive(false, [](Component& component) { component.OnApplicationQuit(); });
 }
 
 void World::Compact() {
-    if (!_holes) return;
-    std::erase_if(_components, [](const Slot& slot) { return slot.component == nullptr; });
+    if (!_holes || _iterating > 0) return;
+    for (Bucket& bucket : _buckets) {
+        if (!bucket.holes) continue;
+        std::uint32_t kept = 0;
+        for (Component* component : bucket.components) {
+            if (component == nullptr) continue;
+            component->_worldIndex = kept;
+            bucket.components[kept++] = component;
+        }
+        bucket.components.resize(kept);
+        bucket.holes = false;
+    }
     _holes = false;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The live components of a runtime in frame order, and the hook delivery rules of
-// Component.h. Lists keep creation order; a component's ExecutionOrder (set before it is
-// registered, lower first) moves a whole class ahead, as the frame hub and the delay manager
-// need. Destroyed components leave holes that are compacted at the flush point.
+// Component.h. Components are kept in one list per execution order (lower first, set before
+// the component is registered), each in creation order, as the frame hub and the delay
+// manager need. Each component knows its place, so registering and unregistering take
+// constant time; destroyed components leave holes that are closed at the flush point.
 #include <cstdint>
 #include <vector>
 
@@ -25,25 +26,31 @@ public:
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
+    // To every registered component that is active and enabled, started or not.
     void SendPause(bool paused);
     void SendFocus(bool focused);
     void SendQuit();
     void Compact();
 
     std::uint64_t NextCreationOrder() { return ++_creationCounter; }
-    std::size_t ComponentCount() const { return _components.size(); }
+    std::size_t ComponentCount() const;
 
 private:
-    struct Slot {
-        Component* component;
+    struct Bucket {
         int order;
+        std::vector<Component*> components;  // null where one left
+        bool holes = false;
     };
     template <class F>
-    void ForEachLive(F&& call);
-    void Insert(Slot slot);
+    void ForEachLive(bool startedOnly, F&& call);
+    void Insert(Component* component);
+    // The index of the list for this execution order, made when missing.
+    std::uint32_t BucketFor(int order);
 
-    std::vector<Slot> _components;
-    std::vector<Slot> _pendingInserts;
+    std::vector<Bucket> _buckets;  // ascending execution order
+    // Registered while a pass runs: inserting ahead of the running index would call someone
+    // twice, so they join after the pass.
+    std::vector<Component*> _pendingInserts;
     int _iterating = 0;
     std::vector<ObjectId> _startQueue;
     std::uint64_t _creationCounter = 0;

@@ -36,7 +36,7 @@ const char* InputEventTypeName(InputEventType type) {
 // The hook captures this layer: both belong to the runtime, and frames stop before its
 // services are destroyed.
 Input::Input() {
-    Runtime::Current().AddFrameHook(FrameHook::FrameStart, [this] { Sample(); });
+    Runtime::Current().SetFrameHook(FrameSlot::InputSampling, [this] { Sample(); });
 }
 
 Input& Input::Current() { return Runtime::Current().Service<Input>(); }

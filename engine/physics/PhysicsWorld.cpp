@@ -662,7 +662,7 @@ void PhysicsWorld::Impl::DeliverContacts() {
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
     _impl->world.setGravity(ToBt(_gravity));
-    Runtime::Current().AddFrameHook(FrameHook::PhysicsStep, [] {
+    Runtime::Current().SetFrameHook(FrameSlot::PhysicsSimulation, [] {
         Runtime* runtime = Runtime::TryCurrent();
         if (runtime == nullptr) return;
         if (PhysicsWorld* world = runtime->FindService<PhysicsWorld>()) world->Step(runtime->GetTime().GetFixedDeltaTime());

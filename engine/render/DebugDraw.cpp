@@ -19,7 +19,7 @@ void DebugDraw::DropExpired(double now) {
 DebugDraw& CurrentDebugDraw() {
     Runtime& runtime = Runtime::Current();
     if (DebugDraw* existing = runtime.FindService<DebugDraw>()) return *existing;
-    runtime.AddFrameHook(FrameHook::Rebuild, [] {
+    runtime.SetFrameHook(FrameSlot::DebugLines, [] {
         Runtime& current = Runtime::Current();
         if (DebugDraw* draw = current.FindService<DebugDraw>()) draw->DropExpired(current.GetTime().GetTime());
     });

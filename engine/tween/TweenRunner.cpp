@@ -8,7 +8,7 @@ namespace engine {
 // The hook captures this runner: both belong to the runtime, and frames stop before its
 // services are destroyed.
 TweenRunner::TweenRunner() {
-    Runtime::Current().AddFrameHook(FrameHook::AfterUpdate, [this] { Update(); });
+    Runtime::Current().SetFrameHook(FrameSlot::Tweens, [this] { Update(); });
 }
 
 TweenRunner& TweenRunner::Current() { return Runtime::Current().Service<TweenRunner>(); }

@@ -21,7 +21,8 @@ public:
 
     template <class T>
     static bool SetClass(engine::Ref<T>& currentValue, engine::Ref<T> newValue) {
-        if (currentValue == newValue) return false;
+        // Ref equality is identity alone; a dead handle is "none" here.
+        if (currentValue == newValue || (!currentValue && !newValue)) return false;
         currentValue = newValue;
         return true;
     }

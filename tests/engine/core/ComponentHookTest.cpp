@@ -226,14 +226,24 @@ TEST_F(ComponentHookTest, AwakeThatDeactivatesItsObjectGetsNoOnEnable) {
     EXPECT_EQ(journal().lines, (Lines{"shy.Awake", "shy.OnEnable", "shy.Start", "shy.Update", "shy.LateUpdate"}));
 }
 
-TEST_F(ComponentHookTest, ApplicationNotificationsReachStartedComponents) {
-    Probe* probe = MakeProbe("p");
+TEST_F(ComponentHookTest, ApplicationNotificationsReachEveryEnabledComponentStartedOrNot) {
+    Probe* started = MakeProbe("started");
     Frame();
+    // Made in the frame of the notifications: their first frame has not run.
+    MakeProbe("fresh");
+    MakeProbe("off")->SetEnabled(false);
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Probe>();
+    journal().lines.clear();
     runtime.NotifyPause(true);
+    runtime.NotifyFocus(false);
+    runtime.NotifyQuit();
+    EXPECT_EQ(journal().lines, (Lines{"started.Pause", "fresh.Pause", "started.Blur", "fresh.Blur", "started.Quit", "fresh.Quit"}));
+    journal().lines.clear();
+    started->SetEnabled(false);
     runtime.NotifyPause(false);
-    probe->SetEnabled(false);
-    runtime.NotifyPause(true);
-    EXPECT_EQ(journal().With("p.Pause").size() + journal().With("p.Resume").size(), 2u);
+    EXPECT_EQ(journal().lines, (Lines{"started.OnDisable", "fresh.Resume"}));
 }
 
 TEST_F(ComponentHookTest, AddComponentRefusesNonComponentsAndASecondTransform) {

@@ -67,6 +67,8 @@ public:
     void FixedUpdate() override { Record("FixedUpdate"); }
     void OnDestroy() override { Record("OnDestroy"); }
     void OnApplicationPause(bool paused) override { Record(paused ? "Pause" : "Resume"); }
+    void OnApplicationFocus(bool focused) override { Record(focused ? "Focus" : "Blur"); }
+    void OnApplicationQuit() override { Record("Quit"); }
 
 private:
     void Record(std::string_view hook) {

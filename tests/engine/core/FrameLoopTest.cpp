@@ -10,7 +10,6 @@
 namespace engine::coretest {
 namespace {
 
-using FrameLoopTest = CoreTest;
 using Lines = std::vector<std::string>;
 
 Routine Every(std::string name, RoutineWait wait) {
@@ -29,15 +28,25 @@ Task<> PostedEveryFrame() {
     }
 }
 
+class FrameLoopTest : public CoreTest {
+protected:
+    // "p" with a routine at each routine place, a task resumed through the queue, and "doomed",
+    // whose destruction the next frame carries out; a first frame has run.
+    void WatchEveryPhase() {
+        Probe* probe = MakeProbe("p");
+        runtime.Routines().Start(probe, Every("routine.NextFrame", NextFrame{}));
+        runtime.Routines().Start(probe, Every("routine.FixedUpdate", WaitForFixedUpdate{}));
+        runtime.Routines().Start(probe, Every("routine.EndOfFrame", WaitForEndOfFrame{}));
+        task = PostedEveryFrame();
+        Probe* doomed = MakeProbe("doomed");
+        Frame(0);
+        Object::Destroy(doomed->GetGameObject());
+    }
+    Task<> task;
+};
+
 TEST_F(FrameLoopTest, PhasesRunInTheirFixedOrder) {
-    Probe* probe = MakeProbe("p");
-    runtime.Routines().Start(probe, Every("routine.NextFrame", NextFrame{}));
-    runtime.Routines().Start(probe, Every("routine.FixedUpdate", WaitForFixedUpdate{}));
-    runtime.Routines().Start(probe, Every("routine.EndOfFrame", WaitForEndOfFrame{}));
-    Task<> task = PostedEveryFrame();
-    Probe* doomed = MakeProbe("doomed");
-    Frame(0);
-    Object::Destroy(doomed->GetGameObject());
+    WatchEveryPhase();
     journal().lines.clear();
 
     Frame(0.04);
@@ -47,6 +56,44 @@ TEST_F(FrameLoopTest, PhasesRunInTheirFixedOrder) {
                                       "p.LateUpdate", "doomed.LateUpdate",                            // late
                                       "doomed.OnDisable", "doomed.OnDestroy",                         // flush
                                       "routine.EndOfFrame"}));
+}
+
+// Every place of the frame with its slots and hooks. Slots are filled last to first and hooks
+// added before slots, so only the fixed order can produce this list.
+TEST_F(FrameLoopTest, SlotsAndHooksRunAtTheirFixedPlacesWhateverOrderTheyCameIn) {
+    const auto mark = [](std::string line) { return [line] { TheJournal().Add(line); }; };
+    runtime.AddFrameHook(FrameHook::Rebuild, mark("hook.Rebuild"));
+    runtime.AddFrameHook(FrameHook::AfterUpdate, mark("hook.AfterUpdate"));
+    runtime.AddFrameHook(FrameHook::BeforeUpdate, mark("hook.BeforeUpdate"));
+    runtime.AddFrameHook(FrameHook::PhysicsStep, mark("hook.PhysicsStep"));
+    runtime.AddFrameHook(FrameHook::FrameStart, mark("hook.FrameStart"));
+    const char* slotNames[FrameSlotCount] = {"slot.InputSampling", "slot.PhysicsSimulation", "slot.Animators", "slot.Tweens",
+                                             "slot.DebugLines"};
+    for (int slot = FrameSlotCount - 1; slot >= 0; --slot) runtime.SetFrameHook(static_cast<FrameSlot>(slot), mark(slotNames[slot]));
+    WatchEveryPhase();
+    MakeProbe("late");
+    journal().lines.clear();
+
+    Frame(0.02);
+    EXPECT_EQ(journal().lines, (Lines{"slot.InputSampling", "hook.FrameStart",                                   // frame start
+                                      "late.Start",                                                              // first frame
+                                      "p.FixedUpdate", "doomed.FixedUpdate", "late.FixedUpdate",                 // physics step
+                                      "slot.PhysicsSimulation", "hook.PhysicsStep", "routine.FixedUpdate",       //
+                                      "hook.BeforeUpdate", "p.Update", "doomed.Update", "late.Update",           // update
+                                      "slot.Animators", "slot.Tweens", "hook.AfterUpdate",                       //
+                                      "routine.NextFrame", "task",                                               // routines
+                                      "p.LateUpdate", "doomed.LateUpdate", "late.LateUpdate",                    // late
+                                      "doomed.OnDisable", "doomed.OnDestroy",                                    // flush
+                                      "slot.DebugLines", "hook.Rebuild",                                         // rebuild
+                                      "routine.EndOfFrame"}));                                                   // end
+
+    // Replacing a filled slot could free the hook that runs it.
+    runtime.SetFrameHook(FrameSlot::Tweens, mark("again"));
+    ExpectLog(LogLevel::Error, 1, "already has its hook");
+    journal().lines.clear();
+    Frame(0);
+    EXPECT_EQ(journal().CountOf("slot.Tweens"), 1);
+    EXPECT_EQ(journal().CountOf("again"), 0);
 }
 
 TEST_F(FrameLoopTest, FirstFrameHooksComeBeforePhysicsSteps) {

@@ -85,11 +85,30 @@ TEST_F(ObjectTest, RefEqualityAndHashFollowIdentity) {
     EXPECT_EQ(set.count(Ref<GameObject>(a)), 1u);
     EXPECT_EQ(std::hash<Ref<GameObject>>{}(Ref<GameObject>(b)), std::hash<Ref<GameObject>>{}(Ref<GameObject>(b)));
 
-    Ref<GameObject> deadA(a);
+    // Death changes neither equality nor hash: a set keyed by handles keeps finding, and telling
+    // apart, handles whose objects died. A dead handle still reads as null.
+    GameObject* c = GameObject::Create("c");
+    const Ref<GameObject> deadA(a);
+    const Ref<GameObject> deadB(b);
     Object::DestroyImmediate(a);
+    Object::DestroyImmediate(b);
     EXPECT_TRUE(deadA == nullptr);
-    EXPECT_TRUE(deadA == Ref<GameObject>());
-    EXPECT_FALSE(deadA == Ref<GameObject>(b));
+    EXPECT_FALSE(deadA);
+    EXPECT_FALSE(deadA == deadB);
+    EXPECT_FALSE(deadA == Ref<GameObject>()) << "null to read, but not the empty handle";
+    EXPECT_EQ(set.size(), 2u);
+    EXPECT_EQ(set.count(deadA), 1u);
+    EXPECT_EQ(set.count(deadB), 1u);
+    EXPECT_EQ(set.count(Ref<GameObject>(c)), 0u);
+    const std::vector<Ref<Object>> handles{deadA, Ref<GameObject>(deadA), deadB, Ref<GameObject>(), Ref<GameObject>(c), Ref<Object>(c)};
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        for (std::size_t j = 0; j < handles.size(); ++j) {
+            SCOPED_TRACE(testing::Message() << i << " and " << j);
+            if (handles[i] == handles[j]) {
+                EXPECT_EQ(std::hash<Ref<Object>>{}(handles[i]), std::hash<Ref<Object>>{}(handles[j]));
+            }
+        }
+    }
 }
 
 TEST_F(ObjectTest, DestroyingTwiceIsHarmless) {

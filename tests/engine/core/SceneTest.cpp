@@ -282,5 +282,57 @@ TEST_F(SceneTest, LoadSceneOpensASceneOnItsOwnAtOnce) {
     EXPECT_NE(scenes().FindActiveObject("ExtraRoot"), nullptr);
 }
 
+// Destroying every root at once would free the handler that asked (and what its phase walks):
+// the change waits for the flush point of the frame, or for the end of the notification.
+TEST_F(SceneTest, LoadSceneFromAHandlerWaitsForTheFlushPointAndItsCallerLivesOn) {
+    struct Case {
+        const char* name;
+        const char* hook;
+        std::function<void()> deliver;
+        Lines hostLines;
+    };
+    const std::vector<Case> cases{
+        {"from an update", "Update", [this] { Frame(0); },
+         {"host.Update", "host.LateUpdate", "host.OnDisable", "host.OnDestroy"}},
+        {"from a pause", "Pause", [this] { runtime.NotifyPause(true); },
+         {"host.Pause", "host.OnDisable", "host.OnDestroy"}},
+    };
+    Object::DestroyImmediate(host->GetGameObject());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeProbe("host");
+        const Ref<GameObject> bystander(GameObject::Create("bystander"));
+        Frame(0);
+        journal().lines.clear();
+        loads = 0;
+        Scene* asked = nullptr;
+        bool livedOn = false;
+        bool waited = false;
+        journal().react = [&](Probe& probe, std::string_view hook) {
+            if (probe.GetName() != "host" || hook != c.hook || asked != nullptr) return;
+            Scene* before = scenes().GetActiveScene();
+            asked = scenes().LoadScene(2);
+            EXPECT_EQ(scenes().LoadScene(2), asked) << "asked twice: one change";
+            waited = asked != nullptr && !asked->IsLoaded() && scenes().GetActiveScene() == before;
+            // Touches the caller after the call: freed memory if the roots went at once.
+            probe.SetName("host");
+            livedOn = Ref<Probe>(&probe) && bystander;
+        };
+        c.deliver();
+        journal().react = nullptr;
+        ASSERT_NE(asked, nullptr);
+        EXPECT_TRUE(waited);
+        EXPECT_TRUE(livedOn);
+        EXPECT_EQ(journal().With("host."), c.hostLines);
+        EXPECT_LT(journal().IndexOf("host.OnDestroy"), journal().IndexOf("ExtraRoot.Awake"));
+        EXPECT_EQ(scenes().GetActiveScene(), asked);
+        EXPECT_TRUE(asked->IsLoaded());
+        EXPECT_EQ(asked->Name(), "Extra");
+        EXPECT_FALSE(bystander);
+        EXPECT_NE(scenes().FindActiveObject("ExtraRoot"), nullptr);
+        EXPECT_EQ(loads, 1);
+    }
+}
+
 }  // namespace
 }  // namespace engine::coretest

@@ -64,6 +64,46 @@ TEST_F(TaskTest, ACompletionSourceResumesItsWaitersInALaterFrameNeverInsideSetRe
     EXPECT_EQ(waiter.Result(), 6) << "5 + 1: the refused second value changed nothing";
 }
 
+Task<std::string> Relay(std::string name, Task<std::string> source) {
+    std::string value = co_await source;
+    TheJournal().Add(name + "=" + value);
+    co_return value;
+}
+
+Routine RelayInRoutine(Task<std::string> source) {
+    co_await source;
+    TheJournal().Add("routine=" + source.Result());
+}
+
+TEST_F(TaskTest, EveryAwaiterAndALaterResultReadTheValue) {
+    // Longer than the small-string buffer: a value moved out would leave the next reader empty.
+    const std::string value(40, 'v');
+    TaskCompletionSource<std::string> source;
+    Task<std::string> task = source.GetTask();
+    Task<std::string> first = Relay("first", task);
+    Task<std::string> second = Relay("second", task);
+    runtime.Routines().Start(host, RelayInRoutine(task));
+    source.SetResult(value);
+    Frame(0);
+    Task<std::string> late = Relay("late", task);  // already complete: inline
+    EXPECT_EQ(journal().With("first="), (Lines{"first=" + value}));
+    EXPECT_EQ(journal().With("second="), (Lines{"second=" + value}));
+    EXPECT_EQ(journal().With("routine="), (Lines{"routine=" + value}));
+    EXPECT_EQ(journal().With("late="), (Lines{"late=" + value}));
+    EXPECT_EQ(task.Result(), value);
+    EXPECT_EQ(second.Result(), value);
+    EXPECT_EQ(FromResult(value).Result(), value);
+
+    // A value that cannot be copied goes to its first awaiter.
+    struct Local {
+        static Task<int> Take(Task<std::unique_ptr<int>> source) {
+            std::unique_ptr<int> taken = co_await source;
+            co_return taken ? *taken : -1;
+        }
+    };
+    EXPECT_EQ(Local::Take(FromResult(std::make_unique<int>(7))).Result(), 7);
+}
+
 TEST_F(TaskTest, ASignalSetDuringAFrameResumesItsWaitersInTheNextFrame) {
     for (const char* setIn : {"FixedUpdate", "Update", "LateUpdate"}) {
         SCOPED_TRACE(setIn);

@@ -87,20 +87,30 @@ ENGINE_REGISTER(SavedSettings);
 class PlainSaver : public DataSaverSingleton<PlainSaver> {
 public:
     static constexpr const char* ClassName = "PlainSaver";
-    void SaveData() override { ++saves; }
+    void SaveData() override {
+        ++saves;
+        saved = value;
+    }
     void LoadData() override { ++loads; }
     int saves = 0;
     int loads = 0;
+    int value = 0;
+    int saved = 0;
 };
 
 class LevelSaver : public DataSaverMonoBehaviour<LevelSaver> {
     ENGINE_CLASS(LevelSaver, DataSaverMonoBehaviour<LevelSaver>)
 
 public:
-    void SaveData() override { ++saves; }
+    void SaveData() override {
+        ++saves;
+        saved = value;
+    }
     void LoadData() override { ++loads; }
     int saves = 0;
     int loads = 0;
+    int value = 0;
+    int saved = 0;
 };
 ENGINE_REGISTER(LevelSaver);
 
@@ -249,6 +259,22 @@ TEST_F(SingletonTest, OnlyThePublishedComponentDataSaverSaves) {
     EXPECT_EQ(adopted->saves, 1);
     EXPECT_EQ(adopted->loads, 1);
     EXPECT_EQ(first->saves, 0);
+}
+
+// The executable pauses right before it quits: a saver made and changed in that last frame,
+// before its first frame ran (and the frame hub made with it), must still save.
+TEST_F(SingletonTest, DataSaversMadeAndChangedInTheFrameOfAPauseSave) {
+    InstallContent();
+    Frame();
+    LevelSaver* component = LevelSaver::Instance();
+    PlainSaver& plain = PlainSaver::Instance();
+    component->value = 7;
+    plain.value = 8;
+    runtime.NotifyPause(true);
+    EXPECT_EQ(component->saves, 1);
+    EXPECT_EQ(component->saved, 7);
+    EXPECT_EQ(plain.saves, 1);
+    EXPECT_EQ(plain.saved, 8);
 }
 
 }  // namespace

@@ -13,15 +13,19 @@ class ShopStateEntity : public GameStateEntity<ShopStateEntity> {
 public:
     void Show() override {
         ++shows;
+        ++showsOfAll;
         GameStateEntity::Show();
     }
     int shows = 0;
+    // Outlives the entities, for tests that destroy one.
+    static inline int showsOfAll = 0;
 };
 ENGINE_REGISTER(ShopStateEntity);
 
 class GameStateEntityTest : public StatesFixture {
 protected:
     void SetUp() override {
+        ShopStateEntity::showsOfAll = 0;
         WriteStateTemplates();
         WriteLevelTemplate();
         WriteEntityTemplate(json::object());
@@ -112,12 +116,23 @@ TEST_F(GameStateEntityTest, LeavingAndReturningWhileShownHidesThenShowsAgain) {
 
 TEST_F(GameStateEntityTest, AnEntityDestroyedBeforeItsShowIsLeftAlone) {
     ShopStateEntity& entity = Adopt();
+    CommonLevel& level = MakeCurrentLevel();
+    CameraController& camera = *level.CameraController();
+    engine::Transform* levelTarget = camera.CurrentTarget();
+    const engine::Ref<ShopStateEntity> ref(&entity);
     Go(GameState::Shop);
-    engine::Object::Destroy(entity.GetGameObject());
+    engine::Object::DestroyImmediate(entity.GetGameObject());
     Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ShopStateEntity::showsOfAll, 0) << "the queued show found no entity";
+    EXPECT_EQ(camera.CurrentTarget(), levelTarget);
+    // Its state coming round again reaches nothing.
     Go(GameState::Menu);
     Go(GameState::Shop);
     Frame();
+    EXPECT_EQ(ShopStateEntity::showsOfAll, 0);
+    EXPECT_EQ(camera.CurrentTarget(), levelTarget);
+    EXPECT_EQ(ShopStateEntity::Instance(), nullptr);
 }
 
 TEST_F(GameStateEntityTest, ShowMovesTheLevelCameraAndHideGivesItsTargetBack) {

@@ -193,21 +193,58 @@ TEST_F(TimerTest, StartedTwiceWithoutStopTicksTwicePerFrame) {
     Frame();
 }
 
+// Counts the updater's calls in storage that outlives the timer.
+template <class Base>
+class Counted : public Base {
+public:
+    Counted(float time, int& calls) : Base(time), _calls(calls) {}
+    void CustomUpdate(float deltaTime) override {
+        ++_calls;
+        Base::CustomUpdate(deltaTime);
+    }
+
+private:
+    int& _calls;
+};
+
 TEST_F(TimerTest, TimerDestroyedWhileRunningIsNotTicked) {
-    auto timer = std::make_unique<ScaledTimer>(1.0f);
-    auto real = std::make_unique<RealTimer>(1.0f);
-    timer->Start();
-    real->Start();
-    Frame();
-    Frame();
-    timer.reset();
-    real.reset();
-    Frames(3);
-    // Also while the registration is still pending.
-    auto late = std::make_unique<ScaledTimer>(1.0f);
-    late->Start();
-    late.reset();
-    Frames(3);
+    struct Case {
+        const char* name;
+        bool unscaled;
+        bool registered;  // else destroyed while its registration is still pending
+    };
+    const Case cases[] = {
+        {"Timer, registered", false, true},
+        {"UnscaledTimer, registered", true, true},
+        {"Timer, registration pending", false, false},
+        {"UnscaledTimer, registration pending", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int doomedCalls = 0;
+        int survivorCalls = 0;
+        const auto make = [&](int& calls) -> std::unique_ptr<CustomUpdate::TimerBase> {
+            if (c.unscaled) return std::make_unique<Counted<CustomUpdate::UnscaledTimer>>(100.0f, calls);
+            return std::make_unique<Counted<CustomUpdate::Timer>>(100.0f, calls);
+        };
+        auto doomed = make(doomedCalls);
+        auto survivor = make(survivorCalls);
+        doomed->Start();
+        survivor->Start();
+        if (c.registered) {
+            Frames(3);
+            ASSERT_GT(doomedCalls, 0) << "ticked while alive";
+        }
+        const int callsAtDeath = doomedCalls;
+        const int survivorCallsAtDeath = survivorCalls;
+        doomed.reset();
+        Frames(3);
+        EXPECT_EQ(doomedCalls, callsAtDeath);
+        EXPECT_GT(survivorCalls, survivorCallsAtDeath) << "the updater went on ticking the others";
+        survivor->Stop();
+        survivor.reset();
+        Frame();
+    }
 }
 
 TEST_F(TimerTest, CompletionLeavesTheTimerStoppedAndUnregistered) {
