@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "economy/standins/EconomyAnalytics.h"
+#include "ads/analytics/AnalyticsManager.h"
+#include "ads/analytics/AnalyticsParameters.h"
+#include "ads/analytics/AnalyticsType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/save/SaveStore.h"
@@ -158,10 +160,14 @@ void SkinsResourcesHandlerCore::AddSkin(const SkinValue& skin) {
 
 void SkinsResourcesHandlerCore::ReportSkinUnlock(const ISkinReward& skin, const std::string& unlockType) {
     using Keys = AnalyticsKeys::Skins;
-    EconomyAnalytics::SendEvent(Keys::SkinUnlock, {{Keys::SkinType, engine::ToLowerAscii(skin.SkinType())},
-                                                   {Keys::SkinName, engine::ToLowerAscii(skin.Id())},
-                                                   {Keys::SkinRarity, SkinRarityOf(skin)},
-                                                   {Keys::UnlockType, unlockType.empty() ? DebugUnlockType : unlockType}});
+    // Only a skin of a registered configuration gets here, so the main scene's GameManager
+    // exists and analytics finds its adapters in its registry.
+    AnalyticsManager::Instance().SendEvent(Keys::SkinUnlock,
+                                           AnalyticsParameters{{Keys::SkinType, engine::ToLowerAscii(skin.SkinType())},
+                                                               {Keys::SkinName, engine::ToLowerAscii(skin.Id())},
+                                                               {Keys::SkinRarity, SkinRarityOf(skin)},
+                                                               {Keys::UnlockType, unlockType.empty() ? DebugUnlockType : unlockType}},
+                                           AnalyticsType::CustomEvents);
 }
 
 void SkinsResourcesHandlerCore::RemoveResource(SkinValue removeData) {

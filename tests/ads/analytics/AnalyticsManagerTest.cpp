@@ -12,13 +12,7 @@ class AnalyticsManagerTest : public AdsFixture {
 protected:
     // One capturing adapter per type, in this order, in the registry's AnalyticsConfig.
     AnalyticsManager& StartWith(const Types& types) {
-        auto* config = NewAsset<AnalyticsConfig>("AnalyticsConfig");
-        for (AnalyticsType type : types) {
-            auto* settings = NewAsset<CapturingAnalyticsSettings>("Capturing");
-            settings->Type = type;
-            config->AvailableAnalytics.emplace_back(settings);
-        }
-        MakeGameManager({config});
+        MakeGameManager({testsupport::CapturingAnalyticsConfig(types)});
         return AnalyticsManager::Instance();
     }
     Types TakeAdapters(const std::string& kind) {

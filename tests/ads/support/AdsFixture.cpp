@@ -115,13 +115,7 @@ ScreensManager* AdsFixture::MakeScreensManager() {
     return instance;
 }
 
-AnalyticsConfig* AdsFixture::CapturingAnalyticsConfig(AnalyticsType type) {
-    auto* capturing = NewAsset<CapturingAnalyticsSettings>("Capturing");
-    capturing->Type = type;
-    auto* config = NewAsset<AnalyticsConfig>("AnalyticsConfig");
-    config->AvailableAnalytics = {capturing};
-    return config;
-}
+AnalyticsConfig* AdsFixture::CapturingAnalyticsConfig(AnalyticsType type) { return testsupport::CapturingAnalyticsConfig({type}); }
 
 void AdsFixture::MakeAdNetwork() {
     sdk = std::make_shared<FakeAdMediationSdk>();

@@ -23,12 +23,18 @@
 #include "framework/screens/ScreensManager.h"
 #include "framework/screens/UiBlocker.h"
 #include "framework/statistics/StatisticsManager.h"
-#include "tests/ads/support/CapturingAnalytics.h"
 #include "tests/ads/support/FakeAdMediationSdk.h"
+#include "tests/support/CapturingAnalytics.h"
 #include "tests/support/LogCheck.h"
 #include "tests/support/TempDir.h"
 
 namespace adstest {
+
+using testsupport::Captured;
+using testsupport::CapturedSend;
+using testsupport::CapturingAnalytics;
+using testsupport::CapturingAnalyticsSettings;
+using testsupport::TakeEvents;
 
 std::vector<std::string>& Journal();
 std::vector<std::string> TakeJournal();

@@ -47,9 +47,9 @@ protected:
         Skin(id).SetUnlockType(unlockType);
         Skin(id).Collect();
     }
-    static std::vector<std::string> Names(const std::vector<EconomyAnalytics::SentEvent>& events) {
+    static std::vector<std::string> Names(const std::vector<testsupport::CapturedSend>& events) {
         std::vector<std::string> names;
-        for (const auto& event : events) names.push_back(event.name + ":" + event.parameters.at(1).second);
+        for (const auto& event : events) names.push_back(event.name + ":" + event.Text("skin_name"));
         return names;
     }
 };
@@ -129,12 +129,15 @@ TEST_F(SkinFamilyTest, AGrantIsReportedOnceWithTypeNameRarityAndUnlockTypeInOrde
     Grant("char_Pirate", Unlock::ChestRoom);
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0].name, "skin_unlock");
-    EXPECT_EQ(Sent()[0].parameters, (EconomyAnalytics::Parameters{{"skin_type", "character_skin"},
-                                                                  {"skin_name", "char_pirate"},
-                                                                  {"skin_rarity", "epic"},
-                                                                  {"unlock_type", "chest_room"}}));
-    ExpectLog(engine::LogLevel::Info, 1,
-              "Analytics: skin_unlock skin_type=character_skin skin_name=char_pirate skin_rarity=epic unlock_type=chest_room");
+    // Texts, in this order.
+    EXPECT_EQ(Sent()[0].parameters, (AnalyticsParameters{{"skin_type", "character_skin"},
+                                                         {"skin_name", "char_pirate"},
+                                                         {"skin_rarity", "epic"},
+                                                         {"unlock_type", "chest_room"}}));
+    // The game's own events go to product analytics and attribution only.
+    for (AnalyticsType adapter : analyticsTypes)
+        EXPECT_EQ(SentTo(adapter).size(), adapter == AnalyticsType::Appmetrica || adapter == AnalyticsType::Appsflyer ? 1u : 0u)
+            << static_cast<int>(adapter);
     EXPECT_TRUE(Skin("char_Pirate").IsNew());
     EXPECT_EQ(StoredJson("char_purchased_skins_key"), (json{"char_default", "char_extra", "char_Pirate"}));
 
@@ -146,8 +149,8 @@ TEST_F(SkinFamilyTest, AGrantIsReportedOnceWithTypeNameRarityAndUnlockTypeInOrde
     Grant("char_ninja", "");
     Grant("weapon_axe", Unlock::SpecificAds);
     EXPECT_EQ(Names(Sent()), (std::vector<std::string>{"skin_unlock:char_pirate", "skin_unlock:char_ninja", "skin_unlock:weapon_axe"}));
-    EXPECT_EQ(Sent()[1].parameters.at(3).second, "debug");
-    EXPECT_EQ(Sent()[2].parameters.at(0).second, "weapon");
+    EXPECT_EQ(Sent()[1].Text("unlock_type"), "debug");
+    EXPECT_EQ(Sent()[2].Text("skin_type"), "weapon");
     EXPECT_FALSE(Chars().HasResource(SkinValue("weapon_axe")));
     EXPECT_TRUE(Weapons().HasResource(SkinValue("weapon_axe")));
 }
@@ -211,7 +214,7 @@ TEST_F(SkinFamilyTest, AGrantDropsTheSkinsProgressAndTakingItBackForgetsIt) {
     Skin("char_robot").Collect(SkinValue(0, SkinGetType::MainCurrency, Unlock::SpecificCurrency), false);
     EXPECT_EQ(Skin("char_robot").CurrentSkinState(), SkinState::Unlocked);
     EXPECT_EQ(Skin("char_robot").GetSkinProgressInfo(SkinGetType::Ads).Value, 0);
-    EXPECT_EQ(Sent().back().parameters.at(3).second, "specific_currency");
+    EXPECT_EQ(Sent().back().Text("unlock_type"), "specific_currency");
     Skin("char_robot").UnCollect();
     EXPECT_EQ(Skin("char_robot").CurrentSkinState(), SkinState::Locked);
     EXPECT_EQ(StoredJson("char_purchased_skins_key"), (json{"char_default", "char_extra"}));
@@ -227,7 +230,7 @@ TEST_F(SkinFamilyTest, UnlockRandomGrantsOneUnownedSkinAtATimeUntilAllAreOwned) 
     for (int i = 0; i < 4; ++i) {
         Chars().UnlockRandom();
         ASSERT_EQ(Sent().size(), static_cast<std::size_t>(i + 1));
-        unlocked.insert(Sent().back().parameters.at(1).second);
+        unlocked.insert(Sent().back().Text("skin_name"));
     }
     EXPECT_EQ(unlocked, (std::set<std::string>{"char_ninja", "char_knight", "char_robot", "char_pirate"}));
     EXPECT_TRUE(Chars().NotPurchasedSkins().empty());

@@ -25,7 +25,7 @@ TEST_F(SkinRewardTest, VideoStepsAddUpAndTheStepThatCompletesTheWayGrantsTheSkin
     robot.Collect(SkinValue(1, SkinGetType::Ads, Unlock::SpecificAds), true);
     EXPECT_EQ(robot.CurrentSkinState(), SkinState::Unlocked);
     ASSERT_EQ(Sent().size(), 1u);
-    EXPECT_EQ(Sent()[0].parameters.at(3).second, "specific_ads");
+    EXPECT_EQ(Sent()[0].Text("unlock_type"), "specific_ads");
     // Owning the skin dropped its progress.
     EXPECT_EQ(robot.GetSkinProgressInfo(SkinGetType::Ads), SkinProgressInfo{});
 }
@@ -39,8 +39,8 @@ TEST_F(SkinRewardTest, AStepOfValueZeroGrantsAtOnceAndAStepOfAWayTheSkinHasNotCo
     Skin("char_Pirate").Collect(SkinValue(1, SkinGetType::Days, Unlock::ChestRoom), true);
     EXPECT_EQ(Skin("char_Pirate").CurrentSkinState(), SkinState::Unlocked);
     ASSERT_EQ(Sent().size(), 2u);
-    EXPECT_EQ(Sent()[0].parameters.at(3).second, "random_currency");
-    EXPECT_EQ(Sent()[1].parameters.at(3).second, "chest_room");
+    EXPECT_EQ(Sent()[0].Text("unlock_type"), "random_currency");
+    EXPECT_EQ(Sent()[1].Text("unlock_type"), "chest_room");
     EXPECT_EQ(Skin("char_Pirate").UnlockType(), Unlock::ChestRoom);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The game's two skin families over settings made in code (remade at every start, as content
-// is loaded again), restartable on the same save folder, with the analytics reports read back.
+// is loaded again), restartable on the same save folder, with the analytics reports read back
+// from capturing adapters of every type in the registry's AnalyticsConfig.
 //   char: defaults char_default (also available) and char_extra (a second default that is not
 //         available); available char_default, char_ninja {MainCurrency 500}, char_knight
 //         {PercentProgress 100}, char_robot {PercentProgress 100, Ads 3}, char_Pirate (epic)
@@ -15,7 +16,7 @@
 
 #include "economy/bindings/CharacterSkinReward.h"
 #include "economy/bindings/WeaponSkinReward.h"
-#include "economy/standins/EconomyAnalytics.h"
+#include "tests/support/CapturingAnalytics.h"
 #include "tests/support/SavedGameFixture.h"
 
 namespace skinstest {
@@ -38,6 +39,7 @@ protected:
         skins.clear();
         std::vector<engine::Asset*> configs;
         for (const FamilyContent& family : families) configs.push_back(MakeConfig(family));
+        configs.push_back(testsupport::CapturingAnalyticsConfig(analyticsTypes));
         return configs;
     }
 
@@ -56,7 +58,14 @@ protected:
         return raw ? raw->text : "absent";
     }
     json StoredJson(const std::string& key) { return json::parse(StoredText(key)); }
-    static const std::vector<EconomyAnalytics::SentEvent>& Sent() { return EconomyAnalytics::SentEvents(); }
+    // The events the product-analytics adapter got, oldest first.
+    static std::vector<testsupport::CapturedSend> Sent() { return SentTo(AnalyticsType::Appmetrica); }
+    static std::vector<testsupport::CapturedSend> SentTo(AnalyticsType adapter) {
+        std::vector<testsupport::CapturedSend> sent;
+        for (const testsupport::CapturedSend& send : testsupport::Captured())
+            if (send.kind == "event" && send.adapter == adapter) sent.push_back(send);
+        return sent;
+    }
     static std::vector<std::string> Ids(const std::vector<engine::Ref<RewardSO>>& list) {
         std::vector<std::string> ids;
         for (const auto& entry : list) ids.push_back(entry ? entry->Id() : "(empty)");
@@ -80,6 +89,8 @@ protected:
         {"SkinsConfig_weapon", {"weapon_knife"}, {"weapon_knife", "weapon_axe"}, {}, {}},
     };
     std::map<std::string, engine::Ref<RewardSO>> skins;
+    const std::vector<AnalyticsType> analyticsTypes{AnalyticsType::Editor, AnalyticsType::Appmetrica, AnalyticsType::Firebase,
+                                                    AnalyticsType::Appsflyer, AnalyticsType::Facebook};
 
     static json Fields(const std::string& name, const std::string& rarity, const std::vector<std::pair<int, int>>& ways,
                        const std::string& type = "character_skin") {

@@ -1,13 +1,16 @@
 #pragma once
 // An analytics adapter for tests that keeps every send it gets, in order, in a list shared by
-// all capturing adapters of the runtime, each send tagged with the adapter's type.
+// all capturing adapters of the runtime, each send tagged with the adapter's type. Put one in
+// the registry's AnalyticsConfig (CapturingAnalyticsConfig) and read what the code under test
+// reported through AnalyticsManager. Linked into the test binaries above the framework only.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ads/analytics/AnalyticsConfig.h"
 #include "ads/analytics/AnalyticsSettingsBase.h"
 
-namespace adstest {
+namespace testsupport {
 
 struct CapturedSend {
     AnalyticsType adapter = AnalyticsType::None;
@@ -42,7 +45,7 @@ private:
 };
 
 class CapturingAnalyticsSettings : public AnalyticsSettingsBase {
-    ENGINE_CLASS_IN("AdsTest", CapturingAnalyticsSettings, AnalyticsSettingsBase)
+    ENGINE_CLASS_IN("TestSupport", CapturingAnalyticsSettings, AnalyticsSettingsBase)
 
 public:
     AnalyticsType Type = AnalyticsType::Appmetrica;
@@ -51,4 +54,8 @@ protected:
     std::shared_ptr<IAnalyticsImplementation> NewImplementation() override { return std::make_shared<CapturingAnalytics>(Type); }
 };
 
-}  // namespace adstest
+// An AnalyticsConfig named "AnalyticsConfig" with one capturing adapter per type, in this
+// order, made in the current runtime.
+AnalyticsConfig* CapturingAnalyticsConfig(const std::vector<AnalyticsType>& types);
+
+}  // namespace testsupport

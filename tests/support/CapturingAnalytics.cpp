@@ -1,8 +1,8 @@
-#include "tests/ads/support/CapturingAnalytics.h"
+#include "tests/support/CapturingAnalytics.h"
 
 #include "engine/core/Runtime.h"
 
-namespace adstest {
+namespace testsupport {
 
 ENGINE_REGISTER(CapturingAnalyticsSettings);
 
@@ -40,4 +40,16 @@ void CapturingAnalytics::ForceSendAll() { Captured().push_back({_type, "flush", 
 
 void CapturingAnalytics::SendAdRevenue(const AnalyticsAdRevenueInfo& info) { Captured().push_back({_type, "revenue", "", std::nullopt, info}); }
 
-}  // namespace adstest
+AnalyticsConfig* CapturingAnalyticsConfig(const std::vector<AnalyticsType>& types) {
+    auto* config = engine::CurrentObjects().Create<AnalyticsConfig>();
+    config->SetName("AnalyticsConfig");
+    for (AnalyticsType type : types) {
+        auto* settings = engine::CurrentObjects().Create<CapturingAnalyticsSettings>();
+        settings->SetName("Capturing");
+        settings->Type = type;
+        config->AvailableAnalytics.emplace_back(settings);
+    }
+    return config;
+}
+
+}  // namespace testsupport
