@@ -119,10 +119,13 @@ private:
         SaveFile::KeyState state;
     };
     struct Transaction {
+        // Spelled out rather than a member initialiser: clang decides std::optional's
+        // constructibility inside the enclosing class, before it sees the initialiser.
+        Transaction() : refused(false) {}
         std::vector<Undo> undo;
         std::set<SaveFile*> files;
         // A write of the innermost body was refused.
-        bool refused = false;
+        bool refused;
     };
 
     SaveFile& File(std::string_view name);
