@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -49,6 +50,18 @@ std::string TypeName(int tag) {
         case SaveType::DateTime: return "date-time";
     }
     return "unknown type " + std::to_string(tag);
+}
+
+enum class Affinity { Text, Blob, Numeric };
+
+// How SQLite converts what a column of this declared type is given.
+Affinity AffinityOf(std::string type) {
+    for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto has = [&](std::string_view part) { return type.find(part) != std::string::npos; };
+    if (has("INT")) return Affinity::Numeric;
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return Affinity::Text;
+    if (has("BLOB") || type.empty()) return Affinity::Blob;
+    return Affinity::Numeric;
 }
 
 bool IsDamageCode(int rc) {
@@ -800,10 +813,10 @@ std::string SaveFile::CheckAndLoad(bool& damaged, bool readOnly) {
         return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     };
     if ((rc = prepare("INSERT OR REPLACE INTO entries(key, type, value) VALUES(?1, ?2, ?3)", _upsert)) != SQLITE_OK ||
-        (rc = prepare("DELETE FROM entries WHERE key = ?1", _delete)) != SQLITE_OK ||
+        (rc = prepare("DELETE FROM entries WHERE key = ?1 COLLATE BINARY", _delete)) != SQLITE_OK ||
         // '+' keeps the column's affinity off the bound value: only the row stored exactly so goes.
         (rc = prepare("DELETE FROM entries WHERE +key = ?1 COLLATE BINARY", _deleteExact)) != SQLITE_OK ||
-        (rc = prepare("SELECT type, value FROM entries WHERE key = ?1", _select)) != SQLITE_OK ||
+        (rc = prepare("SELECT type, value FROM entries WHERE key = ?1 COLLATE BINARY", _select)) != SQLITE_OK ||
         (rc = prepare("BEGIN", _begin)) != SQLITE_OK || (rc = prepare("COMMIT", _commit)) != SQLITE_OK ||
         (rc = prepare("ROLLBACK", _rollback)) != SQLITE_OK)
         return OpenFailure(rc, damaged);
@@ -845,24 +858,52 @@ std::string SaveFile::CheckSchema(bool& damaged, bool& hasTable, bool readOnly) 
         return {};
     }
 
-    rc = sqlite3_prepare_v2(_db, "SELECT name, pk FROM pragma_table_info('entries')", -1, &statement, nullptr);
+    // A table made by hand may look right and still break the rule that a key names one entry
+    // and gets back what was saved: keys turned into numbers ('0150' comes back as '150'), a key
+    // collation that makes 'A' replace 'a', a unique value column whose writes delete other
+    // keys, a value column that rounds doubles to 15 digits. Hidden and generated columns are
+    // listed too: one of those can make every write fail.
+    rc = sqlite3_prepare_v2(_db, "SELECT name, pk, type FROM pragma_table_xinfo('entries')", -1, &statement, nullptr);
     std::string columns;
-    bool keyIsPrimary = false;
+    std::string layout;
     while (rc == SQLITE_OK && StepRow(statement, rc)) {
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        const std::string_view nameText = name != nullptr ? name : "";
+        const std::string name = ColumnBytes(statement, 0);
+        const int primary = sqlite3_column_int(statement, 1);
+        const std::string type = ColumnBytes(statement, 2);
         if (!columns.empty()) columns += ",";
-        columns += nameText;
-        if (nameText == "key" && sqlite3_column_int(statement, 1) == 1) keyIsPrimary = true;
+        columns += name;
+        const std::string declared = " (declared '" + type.substr(0, 40) + "')";
+        if (!layout.empty()) continue;
+        if (name == "key" && primary != 1) layout = "the key column is not the primary key";
+        else if (name == "key" && AffinityOf(type) == Affinity::Numeric) layout = "its key column stores keys as numbers" + declared;
+        else if (name != "key" && primary != 0) layout = "its primary key is more than the key column";
+        else if (name == "value" && AffinityOf(type) != Affinity::Blob) layout = "its value column converts values" + declared;
     }
     sqlite3_finalize(statement);
+    if (rc == SQLITE_DONE && columns == "key,type,value" && layout.empty()) {
+        rc = sqlite3_prepare_v2(_db,
+                                "SELECT l.origin, x.coll FROM pragma_index_list('entries') AS l, pragma_index_xinfo(l.name) AS x "
+                                "WHERE l.\"unique\" AND x.key",
+                                -1, &statement, nullptr);
+        while (rc == SQLITE_OK && StepRow(statement, rc) && layout.empty()) {
+            const std::string collation = ColumnBytes(statement, 1);
+            if (ColumnBytes(statement, 0) != "pk") layout = "a column besides the key is unique";
+            else if (sqlite3_stricmp(collation.c_str(), "BINARY") != 0) layout = "its keys compare by '" + collation.substr(0, 40) + "'";
+        }
+        if (rc == SQLITE_OK) rc = SQLITE_DONE;
+        sqlite3_finalize(statement);
+    }
     if (rc != SQLITE_DONE) {
         damaged = IsDamageCode(rc);
         return sqlite3_errmsg(_db);
     }
-    if (columns != "key,type,value" || !keyIsPrimary) {
+    if (columns != "key,type,value") {
         damaged = true;
         return "not a save file: table 'entries' has columns (" + columns.substr(0, 80) + ")";
+    }
+    if (!layout.empty()) {
+        damaged = true;
+        return "not a save file: in table 'entries', " + layout;
     }
     return {};
 }
