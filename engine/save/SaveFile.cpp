@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -51,6 +52,18 @@ std::string TypeName(int tag) {
     return "unknown type " + std::to_string(tag);
 }
 
+enum class Affinity { Text, Blob, Numeric };
+
+// How SQLite converts what a column of this declared type is given.
+Affinity AffinityOf(std::string type) {
+    for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto has = [&](std::string_view part) { return type.find(part) != std::string::npos; };
+    if (has("INT")) return Affinity::Numeric;
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return Affinity::Text;
+    if (has("BLOB") || type.empty()) return Affinity::Blob;
+    return Affinity::Numeric;
+}
+
 bool IsDamageCode(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
@@ -81,12 +94,34 @@ bool StepRow(sqlite3_stmt* statement, int& rc) {
     return step == SQLITE_ROW;
 }
 
-// A short, single-line excerpt of a stored text for a log line.
+// A short, single-line, printable excerpt of a stored text (a forged file's bytes) for a log
+// line: a control character or a byte that is not part of valid UTF-8 shows as '?'.
 std::string Excerpt(std::string_view text) {
-    std::string excerpt(text.substr(0, 40));
-    for (char& c : excerpt)
-        if (static_cast<unsigned char>(c) < 0x20) c = '?';
-    return "'" + excerpt + (text.size() > 40 ? "...'" : "'");
+    constexpr std::size_t Limit = 40;
+    std::string excerpt;
+    std::size_t at = 0;
+    while (at < text.size() && at < Limit) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::string_view sequence = text.substr(at, length);
+        if (lead >= 0x80 && sequence.size() == length && savedjson::IsValidUtf8(sequence)) {
+            excerpt += sequence;
+            at += length;
+        } else {
+            excerpt += lead < 0x20 || lead >= 0x7F ? '?' : static_cast<char>(lead);
+            ++at;
+        }
+    }
+    return "'" + excerpt + (at < text.size() ? "...'" : "'");
+}
+
+// A column as the copy keeps it: a text in UTF-8 whatever the file's encoding, a blob byte for
+// byte, a number as SQLite writes it as text.
+std::string ColumnBytes(sqlite3_stmt* statement, int column) {
+    const bool blob = sqlite3_column_type(statement, column) == SQLITE_BLOB;
+    const void* bytes = blob ? sqlite3_column_blob(statement, column) : sqlite3_column_text(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);
+    return bytes != nullptr ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string();
 }
 
 template <class Stored>
@@ -149,6 +184,8 @@ std::function<void(std::string_view)>& StepHook() {
 }
 
 }  // namespace
+
+void SaveFile::RawKeyFree::operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
 
 SaveFile::SaveFile(std::filesystem::path path, std::string label) : _path(std::move(path)), _label(std::move(label)) {}
 
@@ -361,7 +398,7 @@ bool SaveFile::DeleteKey(std::string_view key) {
 
 bool SaveFile::Delete() {
     Close();
-    _cache.clear();
+    ClearCopy();
     _pending.clear();
     _readOnly = false;
     if (_path.empty()) return false;
@@ -420,10 +457,7 @@ std::optional<RawEntry> SaveFile::ReadRaw(std::string_view key) {
             case SQLITE_INTEGER: raw->text = textOf(Stored{std::int64_t{sqlite3_column_int64(_select, 1)}}); break;
             case SQLITE_FLOAT: raw->text = textOf(Stored{sqlite3_column_double(_select, 1)}); break;
             case SQLITE_NULL: break;
-            default: {
-                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(_select, 1));
-                if (bytes != nullptr) raw->text.assign(bytes, static_cast<std::size_t>(sqlite3_column_bytes(_select, 1)));
-            }
+            default: raw->text = ColumnBytes(_select, 1);
         }
     }
     sqlite3_reset(_select);
@@ -518,8 +552,11 @@ SaveFile::Change SaveFile::ChangeOf(std::string_view key) const {
 }
 
 bool SaveFile::WriteChanges(std::span<const Change> changes, std::string& reason) {
+    const bool removesStrays = !_strays.empty() && std::any_of(changes.begin(), changes.end(), [&](const Change& change) {
+        return _strays.contains(change.key);
+    });
     // Autocommit: a single statement is its own transaction, in the WAL before step returns.
-    if (changes.size() == 1) return WriteRow(changes.front(), reason);
+    if (changes.size() == 1 && !removesStrays) return WriteRow(changes.front(), reason);
     const auto run = [&](sqlite3_stmt* statement) {
         const int rc = sqlite3_step(statement);
         if (rc != SQLITE_DONE) reason = sqlite3_errmsg(_db);
@@ -532,7 +569,7 @@ bool SaveFile::WriteChanges(std::span<const Change> changes, std::string& reason
     };
     if (!run(_begin)) return false;
     for (const Change& change : changes) {
-        if (!WriteRow(change, reason)) {
+        if (!RemoveStrays(change.key, reason) || !WriteRow(change, reason)) {
             rollBack();
             return false;
         }
@@ -541,6 +578,23 @@ bool SaveFile::WriteChanges(std::span<const Change> changes, std::string& reason
     if (!run(_commit)) {
         rollBack();
         return false;
+    }
+    if (removesStrays)
+        for (const Change& change : changes)
+            if (const auto it = _strays.find(change.key); it != _strays.end()) _strays.erase(it);
+    return true;
+}
+
+bool SaveFile::RemoveStrays(std::string_view key, std::string& reason) {
+    const auto it = _strays.find(key);
+    if (it == _strays.end()) return true;
+    for (const RawKey& raw : it->second) {
+        sqlite3_bind_value(_deleteExact, 1, raw.get());
+        const int rc = sqlite3_step(_deleteExact);
+        if (rc != SQLITE_DONE) reason = sqlite3_errmsg(_db);
+        sqlite3_reset(_deleteExact);
+        sqlite3_clear_bindings(_deleteExact);
+        if (rc != SQLITE_DONE) return false;
     }
     return true;
 }
@@ -660,7 +714,7 @@ void SaveFile::OpenDatabase() {
         if (damaged) {
             SetAside(reason);
         } else if (_state != State::Open) {
-            _cache.clear();
+            ClearCopy();
             _state = State::MemoryOnly;
             _retryOpen = true;
             _openFailure = reason;
@@ -687,7 +741,7 @@ std::string SaveFile::OpenFailure(int rc, bool& damaged) const {
 
 std::string SaveFile::TryOpen(bool& damaged) {
     damaged = false;
-    _cache.clear();
+    ClearCopy();
     const int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) return OpenFailure(rc, damaged);
@@ -699,7 +753,7 @@ std::string SaveFile::TryOpen(bool& damaged) {
 
 std::string SaveFile::TryOpenReadOnly(bool& damaged) {
     damaged = false;
-    _cache.clear();
+    ClearCopy();
     // A WAL-mode file needs its -shm to be read, which a folder that cannot be written cannot
     // hold; `immutable` reads the file without one. That misses commits still in a -wal, so a
     // -wal with frames is read the ordinary way (its -shm was left beside it).
@@ -759,8 +813,10 @@ std::string SaveFile::CheckAndLoad(bool& damaged, bool readOnly) {
         return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     };
     if ((rc = prepare("INSERT OR REPLACE INTO entries(key, type, value) VALUES(?1, ?2, ?3)", _upsert)) != SQLITE_OK ||
-        (rc = prepare("DELETE FROM entries WHERE key = ?1", _delete)) != SQLITE_OK ||
-        (rc = prepare("SELECT type, value FROM entries WHERE key = ?1", _select)) != SQLITE_OK ||
+        (rc = prepare("DELETE FROM entries WHERE key = ?1 COLLATE BINARY", _delete)) != SQLITE_OK ||
+        // '+' keeps the column's affinity off the bound value: only the row stored exactly so goes.
+        (rc = prepare("DELETE FROM entries WHERE +key = ?1 COLLATE BINARY", _deleteExact)) != SQLITE_OK ||
+        (rc = prepare("SELECT type, value FROM entries WHERE key = ?1 COLLATE BINARY", _select)) != SQLITE_OK ||
         (rc = prepare("BEGIN", _begin)) != SQLITE_OK || (rc = prepare("COMMIT", _commit)) != SQLITE_OK ||
         (rc = prepare("ROLLBACK", _rollback)) != SQLITE_OK)
         return OpenFailure(rc, damaged);
@@ -802,57 +858,120 @@ std::string SaveFile::CheckSchema(bool& damaged, bool& hasTable, bool readOnly) 
         return {};
     }
 
-    rc = sqlite3_prepare_v2(_db, "SELECT name, pk FROM pragma_table_info('entries')", -1, &statement, nullptr);
+    // A table made by hand may look right and still break the rule that a key names one entry
+    // and gets back what was saved: keys turned into numbers ('0150' comes back as '150'), a key
+    // collation that makes 'A' replace 'a', a unique value column whose writes delete other
+    // keys, a value column that rounds doubles to 15 digits. Hidden and generated columns are
+    // listed too: one of those can make every write fail.
+    rc = sqlite3_prepare_v2(_db, "SELECT name, pk, type FROM pragma_table_xinfo('entries')", -1, &statement, nullptr);
     std::string columns;
-    bool keyIsPrimary = false;
+    std::string layout;
     while (rc == SQLITE_OK && StepRow(statement, rc)) {
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        const std::string_view nameText = name != nullptr ? name : "";
+        const std::string name = ColumnBytes(statement, 0);
+        const int primary = sqlite3_column_int(statement, 1);
+        const std::string type = ColumnBytes(statement, 2);
         if (!columns.empty()) columns += ",";
-        columns += nameText;
-        if (nameText == "key" && sqlite3_column_int(statement, 1) == 1) keyIsPrimary = true;
+        columns += name;
+        const std::string declared = " (declared '" + type.substr(0, 40) + "')";
+        if (!layout.empty()) continue;
+        if (name == "key" && primary != 1) layout = "the key column is not the primary key";
+        else if (name == "key" && AffinityOf(type) == Affinity::Numeric) layout = "its key column stores keys as numbers" + declared;
+        else if (name != "key" && primary != 0) layout = "its primary key is more than the key column";
+        else if (name == "value" && AffinityOf(type) != Affinity::Blob) layout = "its value column converts values" + declared;
     }
     sqlite3_finalize(statement);
+    if (rc == SQLITE_DONE && columns == "key,type,value" && layout.empty()) {
+        rc = sqlite3_prepare_v2(_db,
+                                "SELECT l.origin, x.coll FROM pragma_index_list('entries') AS l, pragma_index_xinfo(l.name) AS x "
+                                "WHERE l.\"unique\" AND x.key",
+                                -1, &statement, nullptr);
+        while (rc == SQLITE_OK && StepRow(statement, rc) && layout.empty()) {
+            const std::string collation = ColumnBytes(statement, 1);
+            if (ColumnBytes(statement, 0) != "pk") layout = "a column besides the key is unique";
+            else if (sqlite3_stricmp(collation.c_str(), "BINARY") != 0) layout = "its keys compare by '" + collation.substr(0, 40) + "'";
+        }
+        if (rc == SQLITE_OK) rc = SQLITE_DONE;
+        sqlite3_finalize(statement);
+    }
     if (rc != SQLITE_DONE) {
         damaged = IsDamageCode(rc);
         return sqlite3_errmsg(_db);
     }
-    if (columns != "key,type,value" || !keyIsPrimary) {
+    if (columns != "key,type,value") {
         damaged = true;
         return "not a save file: table 'entries' has columns (" + columns.substr(0, 80) + ")";
+    }
+    if (!layout.empty()) {
+        damaged = true;
+        return "not a save file: in table 'entries', " + layout;
     }
     return {};
 }
 
 
 std::string SaveFile::LoadRows(bool& damaged) {
+    // The store writes a key as a UTF-8 text, which replaces a text row of the same bytes in a
+    // UTF-8 file; a row in any other form (a blob, a number, a text in a UTF-16 file, where the
+    // store's text is converted and may not meet it) is a stray of the key, removed by its next
+    // write. A text row is served before one in another form, since the store writes texts;
+    // between rows of one form the first in the file's own order wins, so the same file always
+    // serves the same entry.
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(_db, "SELECT key, type, value FROM entries", -1, &statement, nullptr);
+    int rc = sqlite3_prepare_v2(_db, "PRAGMA encoding", -1, &statement, nullptr);
+    const bool utf8 = rc == SQLITE_OK && StepRow(statement, rc) && ColumnBytes(statement, 0) == "UTF-8";
+    sqlite3_finalize(statement);
+    statement = nullptr;
+    KeySet twinned;
+    std::string firstTwin;
+    // Keys served from a row that is not a text so far.
+    KeySet servedFromOther;
+    if (rc == SQLITE_OK || rc == SQLITE_DONE)
+        rc = sqlite3_prepare_v2(_db, "SELECT key, type, value FROM entries", -1, &statement, nullptr);
     while (rc == SQLITE_OK && StepRow(statement, rc)) {
-        const auto* key = static_cast<const char*>(sqlite3_column_blob(statement, 0));
-        if (key == nullptr && sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;
-        std::string keyText(key != nullptr ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+        const int keyType = sqlite3_column_type(statement, 0);
+        if (keyType == SQLITE_NULL) continue;
+        const bool text = keyType == SQLITE_TEXT;
+        const bool regular = utf8 && text;
+        RawKey raw;
+        // Copied before the key is read as text, which converts the column in place.
+        if (!regular && !(raw = RawKey(sqlite3_value_dup(sqlite3_column_value(statement, 0))))) {
+            rc = SQLITE_NOMEM;
+            break;
+        }
+        std::string key = ColumnBytes(statement, 0);
         Entry entry;
         entry.typeTag = sqlite3_column_int(statement, 1);
         switch (sqlite3_column_type(statement, 2)) {
             case SQLITE_INTEGER: entry.value = std::int64_t{sqlite3_column_int64(statement, 2)}; break;
             case SQLITE_FLOAT: entry.value = sqlite3_column_double(statement, 2); break;
             case SQLITE_NULL: break;
-            default: {
-                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 2));
-                entry.value = std::string(bytes != nullptr ? bytes : "",
-                                          static_cast<std::size_t>(sqlite3_column_bytes(statement, 2)));
-            }
+            default: entry.value = ColumnBytes(statement, 2);
         }
-        _cache.insert_or_assign(std::move(keyText), std::move(entry));
+        const auto [it, added] = _cache.try_emplace(key);
+        if (added && !text) servedFromOther.insert(key);
+        if (added || (text && servedFromOther.erase(key) == 1)) it->second = std::move(entry);
+        if (!added && twinned.insert(key).second && firstTwin.empty()) firstTwin = key;
+        if (!regular) _strays[std::move(key)].push_back(std::move(raw));
     }
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE) {
         damaged = IsDamageCode(rc);
-        _cache.clear();
-        return sqlite3_errmsg(_db);
+        ClearCopy();
+        return rc == SQLITE_NOMEM ? sqlite3_errstr(rc) : sqlite3_errmsg(_db);
+    }
+    if (!twinned.empty() && !_twinsReported) {
+        _twinsReported = true;
+        const std::size_t others = twinned.size() - 1;
+        LogError(_label + ": key " + Excerpt(firstTwin) + " is stored more than once, in different forms" +
+                 (others == 0 ? std::string() : " (and so are " + std::to_string(others) + " other keys)") +
+                 "; one is served (a text before a blob or a number), and the key's next save removes the others");
     }
     return {};
+}
+
+void SaveFile::ClearCopy() {
+    _cache.clear();
+    _strays.clear();
 }
 
 void SaveFile::SetAside(const std::string& reason) {
@@ -897,7 +1016,7 @@ void SaveFile::SetAside(const std::string& reason) {
         return;
     }
     Close();
-    _cache.clear();
+    ClearCopy();
     LogError(_label + ": a new file could not be created (" + failure + "); writes are kept pending until it can be");
     _state = State::MemoryOnly;
     _retryOpen = true;
@@ -907,7 +1026,7 @@ void SaveFile::SetAside(const std::string& reason) {
 }
 
 void SaveFile::Close() {
-    for (sqlite3_stmt** statement : {&_upsert, &_delete, &_select, &_begin, &_commit, &_rollback}) {
+    for (sqlite3_stmt** statement : {&_upsert, &_delete, &_deleteExact, &_select, &_begin, &_commit, &_rollback}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }

@@ -1,14 +1,14 @@
 #pragma once
 // One save database on disk (SQLite, one table of key -> {type tag, value}) with an in-memory
-// copy of every entry. Reads come from the copy once the file is open; every write goes to the
-// copy and then straight to disk. The file is opened on first use and is only created by the
-// first write, so loads alone never leave an empty file behind.
+// copy of every entry. Reads come from the copy; every write goes to the copy and then straight
+// to disk. The file is opened on first use and only created by the first write.
 // A write answers true once it is on disk. One that cannot reach the disk (read-only or full
 // disk, a file that cannot be opened) answers false and stays pending: loads answer it, and it
 // is written with the next write or RetryPending(). A value that a load would refuse is refused
-// on save. Nothing here throws: a damaged file is moved aside and replaced by an empty one, a
-// valid file that cannot be written is read and served, and a bad entry loads as the caller's
-// default. Each such fault logs one error line. Main thread only.
+// on save. A key is one entry whatever form its row takes: one a forged file holds twice (as a
+// text and as a blob) is served once, and its next write leaves one row. Nothing throws: a
+// damaged file is moved aside and replaced, a valid file that cannot be written is served, and
+// a bad entry loads as the default. Each such fault logs one error line. Main thread only.
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +29,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace engine {
 
@@ -128,6 +129,11 @@ private:
     };
     using Cache = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
     using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+    // A key exactly as the file stores it (storage class and encoding), to remove that row.
+    struct RawKeyFree {
+        void operator()(sqlite3_value* value) const;
+    };
+    using RawKey = std::unique_ptr<sqlite3_value, RawKeyFree>;
     // One row of a commit: the entry to store, or null to delete the key.
     struct Change {
         std::string_view key;
@@ -163,9 +169,11 @@ private:
     bool CommitKey(std::string_view key);
     bool FlushPending();
     Change ChangeOf(std::string_view key) const;
-    // One SQLite transaction (a single row commits on its own); the copy is not touched.
+    // One SQLite transaction (a single row commits on its own), which also removes the strays
+    // of its keys; the copy is not touched.
     bool WriteChanges(std::span<const Change> changes, std::string& reason);
     bool WriteRow(const Change& change, std::string& reason);
+    bool RemoveStrays(std::string_view key, std::string& reason);
     bool PrepareToWrite(std::string& reason);
     bool MayWriteAgain() const;
     void ReportWriteFailure(std::string_view key, std::string_view reason);
@@ -181,6 +189,7 @@ private:
     std::string OpenFailure(int rc, bool& damaged) const;
     std::string CheckSchema(bool& damaged, bool& hasTable, bool readOnly);
     std::string LoadRows(bool& damaged);
+    void ClearCopy();
     void SetAside(const std::string& reason);
     void Close();
     std::filesystem::path Companion(std::string_view suffix) const;
@@ -197,11 +206,18 @@ private:
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _deleteExact = nullptr;
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _begin = nullptr;
     sqlite3_stmt* _commit = nullptr;
     sqlite3_stmt* _rollback = nullptr;
     Cache _cache;
+    // The rows a key's next write removes besides its own text row: a key is one entry whatever
+    // form its row takes, but a forged or old file may hold it as a blob or a number, and more
+    // than once (SQLite tells a text from a blob of the same bytes). Each stays until a commit
+    // of that key removes it.
+    std::unordered_map<std::string, std::vector<RawKey>, KeyHash, std::equal_to<>> _strays;
+    bool _twinsReported = false;
     // Keys whose state in the copy is not in the file yet.
     KeySet _pending;
     bool _writeFailing = false;

@@ -181,7 +181,9 @@ bool SaveStore::DeleteFile(std::string_view name) {
 
 TransactionResult SaveStore::Transact(const std::function<bool()>& body) {
     const bool outermost = !_transaction;
-    if (outermost) _transaction.emplace();
+    // Assigned, not emplaced: clang 14 takes the struct for one without a default constructor
+    // (its member initializer sits inside the unfinished class), and emplace() asks for one.
+    if (outermost) _transaction = Transaction{};
     const std::size_t mark = _transaction->undo.size();
     const bool outerRefused = std::exchange(_transaction->refused, false);
     bool keep = false;

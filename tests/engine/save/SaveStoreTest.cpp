@@ -348,8 +348,10 @@ void MakeForeignDatabase(const std::filesystem::path& path, const char* sql) {
 
 struct DamageCase {
     const char* name;
+    // Null for a sound database made by `sql`.
     void (*make)(const std::filesystem::path& dir, const std::filesystem::path& file);
     const char* reason;
+    const char* sql = nullptr;
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
@@ -361,7 +363,8 @@ TEST_P(SaveStoreDamageTest, IsSetAsideWithOneErrorLineAndAFreshFileTakesOver) {
     for (const std::string& file : {std::string(SaveStore::DefaultFileName), CurrenciesFile}) {
         SCOPED_TRACE(file);
         const std::filesystem::path path = Dir() / file;
-        c.make(Dir(), path);
+        if (c.make != nullptr) c.make(Dir(), path);
+        else MakeForeignDatabase(path, c.sql);
         std::filesystem::remove(Dir() / (file + "-wal"));
         std::filesystem::remove(Dir() / (file + "-shm"));
         const std::string damagedBytes = ReadBytes(path);
@@ -404,24 +407,29 @@ INSTANTIATE_TEST_SUITE_P(
                        WriteBytes(file, bytes.substr(0, bytes.size() / 2 + 100));
                    },
                    ""},
-        DamageCase{"ForeignTable",
-                   [](const std::filesystem::path&, const std::filesystem::path& file) {
-                       MakeForeignDatabase(file, "CREATE TABLE scores(name TEXT, points INTEGER)");
-                   },
-                   "not a save file: unexpected table 'scores'"},
-        DamageCase{"WrongColumns",
-                   [](const std::filesystem::path&, const std::filesystem::path& file) {
-                       MakeForeignDatabase(file, "CREATE TABLE entries(k TEXT PRIMARY KEY, v)");
-                   },
-                   "not a save file: table 'entries' has columns (k,v)"},
-        DamageCase{"TriggerAdded",
-                   [](const std::filesystem::path&, const std::filesystem::path& file) {
-                       MakeForeignDatabase(file,
-                                           "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                                           "value) WITHOUT ROWID; CREATE TABLE log(x);"
-                                           "CREATE TRIGGER t AFTER INSERT ON entries BEGIN INSERT INTO log VALUES(1); END;");
-                   },
-                   "not a save file: unexpected table 'log'"}),
+        DamageCase{"ForeignTable", nullptr, "not a save file: unexpected table 'scores'",
+                   "CREATE TABLE scores(name TEXT, points INTEGER)"},
+        DamageCase{"WrongColumns", nullptr, "not a save file: table 'entries' has columns (k,v)",
+                   "CREATE TABLE entries(k TEXT PRIMARY KEY, v)"},
+        // Tables that look right but would not give back what was saved.
+        DamageCase{"KeysAsNumbers", nullptr,
+                   "not a save file: in table 'entries', its key column stores keys as numbers (declared 'INT')",
+                   "CREATE TABLE entries(key INT PRIMARY KEY NOT NULL, type, value) WITHOUT ROWID"},
+        DamageCase{"KeysIgnoringCase", nullptr, "not a save file: in table 'entries', its keys compare by 'NOCASE'",
+                   "CREATE TABLE entries(key TEXT, type, value, PRIMARY KEY(key COLLATE NOCASE))"},
+        DamageCase{"UniqueValues", nullptr, "not a save file: in table 'entries', a column besides the key is unique",
+                   "CREATE TABLE entries(key TEXT PRIMARY KEY, type, value UNIQUE)"},
+        DamageCase{"ValuesAsText", nullptr,
+                   "not a save file: in table 'entries', its value column converts values (declared 'VARCHAR(20)')",
+                   "CREATE TABLE entries(key TEXT PRIMARY KEY, type, value VARCHAR(20))"},
+        DamageCase{"KeyAndTypeAsPrimaryKey", nullptr,
+                   "not a save file: in table 'entries', its primary key is more than the key column",
+                   "CREATE TABLE entries(key TEXT, type, value, PRIMARY KEY(key, type)) WITHOUT ROWID"},
+        DamageCase{"GeneratedColumn", nullptr, "not a save file: table 'entries' has columns (key,type,value,size)",
+                   "CREATE TABLE entries(key TEXT PRIMARY KEY, type, value, size AS (length(value)))"},
+        DamageCase{"TriggerAdded", nullptr, "not a save file: unexpected table 'log'",
+                   "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                   "CREATE TABLE log(x); CREATE TRIGGER t AFTER INSERT ON entries BEGIN INSERT INTO log VALUES(1); END;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveStoreTest, AnEarlierDamagedCopyIsNeverOverwritten) {
