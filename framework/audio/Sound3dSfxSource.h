@@ -34,7 +34,7 @@ public:
     float Radius() const { return _size; }
     AudioSystemAudioSource* Unit() const { return _unit.Get(); }
 
-    // The editor's part: a missing collider is taken from this object, or a disabled sphere
+    // What the editor would do: a missing collider is taken from this object, or a disabled sphere
     // trigger is added.
     void OnValidate() override;
     void Awake() override;

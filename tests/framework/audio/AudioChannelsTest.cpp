@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <vector>
 
+#include "engine/content/AssetDatabase.h"
 #include "framework/audio/MusicSoundButton.h"
 #include "framework/audio/SfxSoundButton.h"
 #include "tests/framework/audio/AudioFixture.h"
@@ -222,6 +224,22 @@ TEST_F(AudioChannelsTest, SoundButtonsPlayTheirSoundOnTheirChannel) {
     EXPECT_EQ(Music().Pool().Sources()[0]->CurrentUnit(), nullptr);
     musicButton->Click();
     EXPECT_EQ(Music().Pool().Sources()[0]->CurrentUnit(), click);
+}
+
+TEST_F(AudioChannelsTest, ASoundWhoseClipCannotBeReadIsOneErrorLineAndTheGameGoesOn) {
+    std::ofstream(runtime->Options().contentDir / "Assets/Audio/Broken.wav") << "RIFF....WAVEjunk";
+    Write("Assets/Audio/Broken.asset", {{"class", "AudioClip"}, {"fields", {{"file", "Assets/Audio/Broken.wav"}}}});
+    Write("Assets/Audio/BrokenUnit.asset", {{"class", "AudioSystemUnit"}, {"fields", {{"Clips", {Ref("Assets/Audio/Broken.asset")}}}}});
+    runtime->Service<engine::AssetDatabase>().Refresh();
+    auto* unit = dynamic_cast<AudioSystemUnit*>(runtime->Service<engine::AssetDatabase>().LoadProjectPath("Assets/Audio/BrokenUnit.asset"));
+    ASSERT_NE(unit, nullptr);
+    ExpectErrors(1, "AudioClip 'Broken': the file Assets/Audio/Broken.wav is not a WAV file we can play (no fmt chunk)");
+    AudioSystemAudioSource* source = Sfx().Play(unit);
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_TRUE(source->IsFree());
+    Frames(3);
+    EXPECT_TRUE(Sfx().Play(Unit("Fine"))->IsPlaying());
 }
 
 TEST_F(AudioChannelsTest, WithoutSettingsAChannelSaysSoAndPlaysUnrouted) {
