@@ -5,7 +5,7 @@
 # otherwise it prints the exact command to run and fails.
 set -euo pipefail
 
-runtime_packages=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libbullet-dev)
+runtime_packages=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libbullet-dev libsdl2-dev libsdl2-mixer-dev)
 # clang with its runtimes (libFuzzer, the sanitizers) builds the fuzz targets of fuzz/.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 

@@ -14,13 +14,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioSamples.h"
+
 namespace engine {
 
 using VoiceId = std::uint64_t;  // 0 names no voice
 
 struct AudioClipInfo {
-    std::string name;  // the clip's content path: what a back end loads its samples from
+    std::string name;  // the clip's content path (or its name, for a clip made in code)
     float length = 0;  // seconds at pitch 1
+    // The decoded sound; a back end that outputs sound needs it, the headless one does not.
+    std::shared_ptr<const AudioSamples> samples;
 };
 
 struct VoiceSettings {

@@ -1,6 +1,6 @@
 #include "framework/events/AnimationSoundsEventHandler.h"
 
-#include "framework/events/standins/SfxAudioSystem.h"
+#include "framework/audio/SfxAudioSystem.h"
 
 ENGINE_REGISTER(AnimationSoundsEventHandler);
 

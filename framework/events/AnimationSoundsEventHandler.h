@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/events/AnimationEventHandler.h"
-#include "framework/events/standins/AudioSystemUnit.h"
+#include "framework/audio/AudioSystemUnit.h"
 
 class AnimationSoundsEventHandler : public AnimationEventHandler {
     ENGINE_CLASS(AnimationSoundsEventHandler, AnimationEventHandler)

@@ -1,8 +1,8 @@
 #include "framework/helpers/TimelineUtils.h"
 
 #include "engine/core/Log.h"
-#include "framework/events/standins/MusicAudioSystem.h"
-#include "framework/events/standins/SfxAudioSystem.h"
+#include "framework/audio/MusicAudioSystem.h"
+#include "framework/audio/SfxAudioSystem.h"
 
 void TimelineUtils::SwitchMuting(engine::PlayableDirector* director, bool isMuted, bool withRebuilding) {
     if (director == nullptr) {

@@ -2,7 +2,6 @@
 
 #include "ads/standins/NetworkManager.h"
 #include "ads/standins/ToastManager.h"
-#include "framework/events/standins/MusicAudioSystem.h"
 #include "tests/ads/support/AdsFixture.h"
 
 namespace adstest {
@@ -85,12 +84,12 @@ TEST_F(InterstitialTest, ItCountsAsOverOnceDisplayedWhileStillOnScreen) {
     std::vector<bool> received;
     ads.ShowInterstitial("WinScreen", [&](bool value) { received.push_back(value); });
     EXPECT_TRUE(received.empty());
-    EXPECT_TRUE(MusicAudioSystem::Instance()->IsPaused());
+    EXPECT_TRUE(MusicHeld());
     EXPECT_EQ(TakeJournal(), Strings{"block"});
 
     sdk->DeliverNext();  // displayed
     EXPECT_EQ(received, std::vector<bool>{true});
-    EXPECT_FALSE(MusicAudioSystem::Instance()->IsPaused()) << "sound resumes under the ad";
+    EXPECT_FALSE(MusicHeld()) << "sound resumes under the ad";
     EXPECT_EQ(TakeJournal(), Strings{"unblock"});
     EXPECT_TRUE(ads.IsAdLocked());
     EXPECT_EQ(TakeEvents(), (Strings{"video_ads_available success", "video_ads_started start", "video_ads_watch watched"}));
@@ -118,7 +117,7 @@ TEST_F(InterstitialTest, DisplayedReportsWatchedWhileStillOnScreenAndAFailureAns
         EXPECT_EQ(Ask(ads), std::vector<bool>{true}) << "true once a shown ad is over, whatever its outcome";
         EXPECT_EQ(TakeEvents().back(), std::string("video_ads_watch ") + c.result);
         EXPECT_TRUE(ads.IsAdLocked());
-        EXPECT_FALSE(MusicAudioSystem::Instance()->IsPaused());
+        EXPECT_FALSE(MusicHeld());
     }
 }
 

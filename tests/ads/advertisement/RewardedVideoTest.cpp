@@ -2,8 +2,6 @@
 
 #include "ads/standins/NetworkManager.h"
 #include "ads/standins/ToastManager.h"
-#include "framework/events/standins/MusicAudioSystem.h"
-#include "framework/events/standins/SfxAudioSystem.h"
 #include "tests/ads/support/AdsFixture.h"
 
 namespace adstest {
@@ -27,9 +25,9 @@ protected:
         sdk->answerAtOnce = false;
         const std::size_t toastsBefore = ToastManager::Instance().ShownToasts().size();
         ads.ShowVideo([&](bool earned) { outcome.answers.push_back(earned); }, placement);
-        outcome.soundPausedWhileShowing = MusicAudioSystem::Instance()->IsPaused() && SfxAudioSystem::Instance()->IsPaused();
+        outcome.soundPausedWhileShowing = SoundHeld();
         sdk->Deliver();
-        outcome.soundResumedAfter = !MusicAudioSystem::Instance()->IsPaused() && !SfxAudioSystem::Instance()->IsPaused();
+        outcome.soundResumedAfter = !MusicHeld() && !SfxHeld();
         outcome.events = TakeEvents();
         const auto& toasts = ToastManager::Instance().ShownToasts();
         outcome.toasts.assign(toasts.begin() + static_cast<std::ptrdiff_t>(toastsBefore), toasts.end());

@@ -8,6 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/loading/DummyGameInitializeEntity.h"
 #include "framework/loading/GameInitializeSettings.h"
+#include "framework/audio/AudioSystemConfig.h"
+#include "framework/audio/MusicAudioSystem.h"
+#include "framework/audio/SfxAudioSystem.h"
 #include "tests/support/ConfigureFields.h"
 
 namespace adstest {
@@ -71,7 +74,10 @@ nlohmann::json AdsFixture::Handle(const engine::Object* object) {
 
 void AdsFixture::Configure(engine::Object& object, const nlohmann::json& fields) { testsupport::ConfigureFields(object, fields); }
 
-GameManager* AdsFixture::MakeGameManager(const std::vector<engine::Asset*>& configs) {
+GameManager* AdsFixture::MakeGameManager(std::vector<engine::Asset*> configs) {
+    // The sound channels the ad service pauses find their settings as in the main scene.
+    configs.push_back(NewAsset<AudioSystemConfig>("Music"));
+    configs.push_back(NewAsset<AudioSystemConfig>("Sfx"));
     auto* step = NewAsset<GameLoading::DummyGameInitializeEntity>("Only step");
     auto* steps = NewAsset<GameLoading::GameInitializeSettings>("Main steps");
     steps->InitializeEntities = {step};
@@ -128,6 +134,19 @@ void AdsFixture::MakeAdNetwork() {
     adConfig->SetPlatformSettings({adSettings, adSettings});
 }
 
+namespace {
+
+class RecordingAudioSession final : public AudioSystemExternalImplementation {
+public:
+    explicit RecordingAudioSession(bool& inactive) : _inactive(inactive) {}
+    void SwitchSessionActivity(bool isActive) override { _inactive = !isActive; }
+
+private:
+    bool& _inactive;
+};
+
+}  // namespace
+
 AdvertisementManager& AdsFixture::StartAds(std::vector<engine::Asset*> extraConfigs) {
     MakeAdNetwork();
     analyticsConfig = CapturingAnalyticsConfig();
@@ -135,6 +154,10 @@ AdvertisementManager& AdsFixture::StartAds(std::vector<engine::Asset*> extraConf
     extraConfigs.push_back(analyticsConfig);
     MakeGameManager(extraConfigs);
     MakeScreensManager();
+    _musicSession = {};
+    _sfxSession = {};
+    MusicAudioSystem::Instance()->SetImplementation(std::make_unique<RecordingAudioSession>(_musicSession.inactive));
+    SfxAudioSystem::Instance()->SetImplementation(std::make_unique<RecordingAudioSession>(_sfxSession.inactive));
     AdvertisementManager& ads = AdvertisementManager::Instance();
     sdk->TakeCalls();
     return ads;

@@ -87,8 +87,9 @@ protected:
     // Sets serialized fields as content does; references go as Handle().
     static void Configure(engine::Object& object, const nlohmann::json& fields);
 
-    // The main scene's entry point with its settings registry; it starts no steps.
-    GameManager* MakeGameManager(const std::vector<engine::Asset*>& configs);
+    // The main scene's entry point with its settings registry (`configs` and the two sound
+    // channels' settings); it starts no steps.
+    GameManager* MakeGameManager(std::vector<engine::Asset*> configs);
     ScreensManager* MakeScreensManager();
 
     // An analytics config with one capturing adapter of `type`.
@@ -96,8 +97,15 @@ protected:
     // The ad network: ApplovinSettings for the fake SDK's units, bound fake SDK, and the
     // config naming them; `registryConfigs` are added to the registry too.
     void MakeAdNetwork();
-    // Everything above, then the ad service; the fake SDK answers at once, so it is ready.
+    // Everything above, the two sound channels (their configs in the registry, their audio
+    // session recorded), then the ad service; the fake SDK answers at once, so it is ready.
     AdvertisementManager& StartAds(std::vector<engine::Asset*> extraConfigs = {});
+
+    // Whether the music (and the effects) channel last told its audio session it is inactive:
+    // the sound held while a full-screen ad shows.
+    bool MusicHeld() const { return _musicSession.inactive; }
+    bool SfxHeld() const { return _sfxSession.inactive; }
+    bool SoundHeld() const { return MusicHeld() && SfxHeld(); }
 
     std::shared_ptr<engine::ManualClock> clock;
     std::optional<engine::Runtime> runtime;
@@ -108,7 +116,13 @@ protected:
     AnalyticsConfig* analyticsConfig = nullptr;
 
 private:
+    struct SessionState {
+        bool inactive = false;
+    };
     void Start();
+
+    SessionState _musicSession;
+    SessionState _sfxSession;
 };
 
 }  // namespace adstest

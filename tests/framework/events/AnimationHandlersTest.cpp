@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/HeadlessAudio.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/ResourceStore.h"
 #include "framework/events/AnimationEffectEventHandler.h"
@@ -12,7 +13,7 @@
 #include "framework/events/AnimationKeysEventHandler.h"
 #include "framework/events/AnimationSoundsEventHandler.h"
 #include "framework/events/StateMachineCustomBehaviour.h"
-#include "framework/events/standins/SfxAudioSystem.h"
+#include "framework/audio/SfxAudioSystem.h"
 #include "framework/pools/PoolManager.h"
 #include "tests/framework/events/EventsTestSupport.h"
 
@@ -133,8 +134,13 @@ TEST_F(AnimationHandlersTest, EffectHandlerSpawnsTheFirstMatchingEffect) {
 }
 
 TEST_F(AnimationHandlersTest, SoundsHandlerPlaysTheFirstMatchingSoundOnTheEffectsChannel) {
-    auto* step = runtime.Objects().Create<AudioSystemUnit>();
-    auto* stomp = runtime.Objects().Create<AudioSystemUnit>();
+    const auto unitWithClip = [&](const std::string& name) {
+        auto* unit = runtime.Objects().Create<AudioSystemUnit>();
+        unit->Clips = {engine::AudioClip::Create(name, 4410, 1, 44100)};
+        return unit;
+    };
+    AudioSystemUnit* step = unitWithClip("Step");
+    AudioSystemUnit* stomp = unitWithClip("Stomp");
     engine::GameObject* object = Inactive("Feet");
     auto* handler = object->AddComponent<AnimationSoundsEventHandler>();
     Configure(*handler, {{"_eventInfos",
@@ -143,10 +149,12 @@ TEST_F(AnimationHandlersTest, SoundsHandlerPlaysTheFirstMatchingSoundOnTheEffect
                            {{"Key", "quiet"}, {"Sound", nullptr}}}}});
     object->SetActive(true);
     handler->OnEvent("step");
+    // The channel is made by the first sound; without a settings registry it says so and plays on.
+    ExpectErrors(1, "Config not found AudioSystemConfig");
     handler->OnEvent("quiet");
-    const auto& played = SfxAudioSystem::Instance()->PlayedUnits();
-    ASSERT_EQ(played.size(), 1u);
-    EXPECT_EQ(played[0].Get(), step);
+    const auto& voices = engine::HeadlessAudio::Active()->Voices();
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(voices[0].clip.name, "Step");
 }
 
 // The path of the transition popup's cover: a screen animator whose show clip ends with an

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/timeline/PlayableDirector.h"
-#include "framework/events/standins/MusicAudioSystem.h"
-#include "framework/events/standins/SfxAudioSystem.h"
+#include "framework/audio/MusicAudioSystem.h"
+#include "framework/audio/SfxAudioSystem.h"
 #include "framework/helpers/TimelineUtils.h"
 #include "tests/framework/helpers/HelpersFixture.h"
 
@@ -51,6 +51,9 @@ TEST_F(TimelineUtilsTest, MutingTouchesOnlyAudioTracksAndRebuildsKeepingTheTime)
 
 TEST_F(TimelineUtilsTest, EnablingFollowsTheChannelSwitches) {
     SfxAudioSystem::Instance()->SwitchAudioAvailability();
+    MusicAudioSystem::Instance();
+    // Made without a settings registry: each channel says so and starts on.
+    ExpectErrors(2, "Config not found AudioSystemConfig");
     TimelineUtils::SwitchEnablingLikeSfx(director, true);
     EXPECT_TRUE(AudioSilent()) << "effects off";
     TimelineUtils::SwitchEnablingLikeAudio(director, true);
@@ -67,6 +70,8 @@ TEST_F(TimelineUtilsTest, MissingDirectorOrTimelineIsReported) {
     TimelineUtils::SwitchMuting(nullptr, true, true);
     ExpectErrors(1, "no director");
     director->SetPlayableAsset(nullptr);
+    SfxAudioSystem::Instance();
+    ExpectErrors(1, "Config not found AudioSystemConfig");
     TimelineUtils::SwitchEnablingLikeSfx(director, true);
     ExpectErrors(1, "has no timeline");
 }

@@ -1,0 +1,3 @@
+#include "framework/audio/SfxAudioSystem.h"
+
+ENGINE_REGISTER(SfxAudioSystem);

@@ -1,3 +1,0 @@
-#include "framework/events/standins/AudioSystemUnit.h"
-
-ENGINE_REGISTER(AudioSystemUnit);

@@ -1,3 +1,0 @@
-#include "framework/events/standins/MusicAudioSystem.h"
-
-ENGINE_REGISTER(MusicAudioSystem);

@@ -1,3 +1,0 @@
-#include "framework/events/standins/SfxAudioSystem.h"
-
-ENGINE_REGISTER(SfxAudioSystem);
