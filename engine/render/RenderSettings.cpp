@@ -18,6 +18,12 @@ bool CheckFinite(float value, const char* what) {
 
 }  // namespace
 
+void RenderSettings::SetAmbientLight(Color color) {
+    if (CheckFinite(color.r, "ambient light red") && CheckFinite(color.g, "ambient light green") &&
+        CheckFinite(color.b, "ambient light blue") && CheckFinite(color.a, "ambient light alpha"))
+        _ambientLight = color;
+}
+
 void RenderSettings::SetFogColor(Color color) {
     if (CheckFinite(color.r, "fog colour red") && CheckFinite(color.g, "fog colour green") &&
         CheckFinite(color.b, "fog colour blue") && CheckFinite(color.a, "fog colour alpha"))
