@@ -203,7 +203,11 @@ engine::Task<bool> CommonLevelsManager::CreateNewLevel(CommonCreateLevelInfo req
         co_return false;
     }
     _currentLevel = copy;
-    _finishSubscription = copy->OnLevelFinished.Add(this, [this](CommonLevelFinishInfo& info) { CurrentLevelOnOnLevelFinished(info); });
+    // A level kept by a build without DestroyOldLevel is no longer the manager's: its finish
+    // must not count for the level that replaced it.
+    _finishSubscription = copy->OnLevelFinished.Add(this, [this, level = engine::Ref<CommonLevel>(copy)](CommonLevelFinishInfo& info) {
+        if (level.Get() == CurrentLevel()) CurrentLevelOnOnLevelFinished(info);
+    });
 
     StatisticsManager& statistics = StatisticsManager::Instance();
     CommonLocationsSettings* settings = CurrentLocationsSettings();

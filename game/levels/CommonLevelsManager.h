@@ -1,17 +1,13 @@
 #pragma once
-// The one owner of the level being played. A build chooses the level (the request's, else the
-// saved place's), destroys the previous level, applies the location's look, instantiates the
-// level template, initialises it and rebuilds its analytics record; StartLevel starts it when
-// play begins; the level's finish moves the level counters and the saved place. "level_start"
-// and "level_finish" go to analytics. When the application is paused during play the played
-// seconds and progress are saved, and the next run's first build reports that level as left
-// ("leave") once.
-// Builds report success: a build that cannot produce its level (no settings, no such level, a
-// missing or broken template link, a template without a CommonLevel) logs one error line,
-// leaves no level behind (with the default flags the old one is already gone) and reports no
-// "leave"; the saved place is kept. With synchronous loading a build completes before it
-// returns. Of two overlapping asynchronous builds the later one wins. At most one level exists
-// at a time; a destroyed level counts as none. Main thread only.
+// The one owner of the level being played: a build chooses the level (the request's, else the
+// saved place's), destroys the previous one, applies the location's look, instantiates and
+// initialises the template's copy and rebuilds its analytics record; StartLevel starts it; its
+// finish moves the counters and the saved place; "level_start" and "level_finish" go to
+// analytics. A pause during play saves the seconds and progress, and the next run's first build
+// reports that level as left ("leave") once. A build that cannot produce its level logs one
+// error line, answers false, leaves no half-built level and reports no "leave". Synchronous builds
+// complete before they return; of two overlapping asynchronous builds the later one wins. At
+// most one level is the manager's; a destroyed level counts as none. Main thread only.
 #include <optional>
 
 #include "engine/core/Task.h"

@@ -28,6 +28,17 @@ protected:
         request.IsLevelReplay = replay;
         return request;
     }
+    // The level parameters of the first level, "t1", at its first count, in the order sent.
+    static Parameters FirstLevelParameters() {
+        return {{"level_number", 1},
+                {"level_name", std::string("t1")},
+                {"level_count", 1},
+                {"level_diff", std::string("normal")},
+                {"level_loop", 1},
+                {"level_random", false},
+                {"level_type", std::string("normal")},
+                {"game_mode", std::string("classic")}};
+    }
     std::string CurrentName() { return Levels().CurrentLevelInfo() ? Levels().CurrentLevelInfo()->Name : "(none)"; }
     std::pair<int, int> SavedPlace() { return {Statistics().CurrentLocationIndex(), Statistics().CurrentLocationLevelIndex()}; }
     // Live level objects in the scenes (templates do not count).
@@ -62,14 +73,7 @@ TEST_F(CommonLevelsManagerTest, AFreshSaveBuildsTheFirstTutorialLevelAndReportsI
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0].name, "level_start");
     EXPECT_EQ(Sent()[0].mask, LevelsAnalytics::CustomEvents);
-    EXPECT_EQ(Sent()[0].parameters, (Parameters{{"level_number", 1},
-                                                {"level_name", std::string("t1")},
-                                                {"level_count", 1},
-                                                {"level_diff", std::string("normal")},
-                                                {"level_loop", 1},
-                                                {"level_random", false},
-                                                {"level_type", std::string("normal")},
-                                                {"game_mode", std::string("classic")}}));
+    EXPECT_EQ(Sent()[0].parameters, FirstLevelParameters());
     EXPECT_EQ(LevelsAnalytics::FlushCount(), 1);
 }
 
@@ -121,17 +125,9 @@ TEST_F(CommonLevelsManagerTest, ALevelPausedInAnEarlierRunIsReportedAsLeftExactl
     EXPECT_EQ(CurrentName(), "t1") << "a level left unfinished is played again";
     const auto left = SentNamed("level_finish");
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].parameters, (Parameters{{"level_number", 1},
-                                              {"level_name", std::string("t1")},
-                                              {"level_count", 1},
-                                              {"level_diff", std::string("normal")},
-                                              {"level_loop", 1},
-                                              {"level_random", false},
-                                              {"level_type", std::string("normal")},
-                                              {"game_mode", std::string("classic")},
-                                              {"progress", std::string("25")},
-                                              {"time", 3},
-                                              {"result", std::string("leave")}}));
+    Parameters expected = FirstLevelParameters();
+    expected.insert(expected.end(), {{"progress", std::string("25")}, {"time", 3}, {"result", std::string("leave")}});
+    EXPECT_EQ(left[0].parameters, expected);
     EXPECT_EQ(Levels().CurrentLevelAnalytics().LevelCount, 2) << "the member record keeps the new level's count";
     EXPECT_FALSE(Levels().CurrentLevelAnalytics().Result.has_value());
     EXPECT_EQ(Statistics().LastStartedLevelInfo(), LastCommonLevelSavedProgressInfo::Empty);
@@ -192,6 +188,23 @@ TEST_F(CommonLevelsManagerTest, AWinAndALossAreReportedAndOnlyANonReplayedWinMov
 
     ASSERT_TRUE(Build());
     EXPECT_EQ(CurrentName(), "t1") << "the same level is built after a loss and a replay";
+}
+
+TEST_F(CommonLevelsManagerTest, ALevelKeptByABuildThatDestroysNothingNoLongerCounts) {
+    StandardContent();
+    Start();
+    ASSERT_TRUE(Build());
+    CommonLevel* kept = Levels().CurrentLevel();
+    kept->StartLevel();
+    CommonCreateLevelInfo request = MainLevel(0, 0);
+    request.Config = CommonLevelCreateConfig::All & ~CommonLevelCreateConfig::DestroyOldLevel;
+    ASSERT_TRUE(Build(request));
+    EXPECT_NE(Levels().CurrentLevel(), kept);
+    Frame();
+    EXPECT_EQ(LiveLevels(), 2) << "asked not to destroy the old level";
+    kept->FinishLevel(true);
+    EXPECT_TRUE(SentNamed("level_finish").empty());
+    EXPECT_EQ(SavedPlace(), std::make_pair(0, 0));
 }
 
 class BonusCounterTest : public CommonLevelsManagerTest, public ::testing::WithParamInterface<bool> {};
