@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "framework/currencies/MainMoneyHandler.h"
 #include "framework/screens/ScreensManager.h"
-#include "framework/standins/CommonLevelsManager.h"
+#include "framework/levels/ICommonLevelsManager.h"
 #include "framework/states/GameContainer.h"
 #include "framework/states/GameStateManager.h"
 
@@ -19,7 +19,9 @@ engine::Task<> CommonStartGameInitializeEntity::Load() {
     // The core managers in their fixed order; the ones not built yet are named in their place.
     // A missing mandatory template stops start-up with its own message; the others are still
     // created so that every missing one is reported in the same run.
-    if (CommonLevelsManager* levels = CommonLevelsManager::Instance()) levels->DummyCall();
+    // The levels manager belongs to the action game's layer; without that layer linked in
+    // (the framework's own tests) there is none to create.
+    ICommonLevelsManager::Create();
     // NetworkManager
     // SessionManager
     if (GameStateManager* states = GameStateManager::Instance()) states->DummyCall();

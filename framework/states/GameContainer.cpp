@@ -1,6 +1,7 @@
 #include "framework/states/GameContainer.h"
 
-#include "framework/standins/CommonLevelsManager.h"
+#include "engine/core/Transform.h"
+#include "framework/levels/ICommonLevelsManager.h"
 #include "framework/statistics/StatisticsManager.h"
 
 ENGINE_REGISTER(GameContainer);
@@ -8,9 +9,8 @@ ENGINE_REGISTER(GameContainer);
 namespace {
 
 // The current level without creating the levels manager.
-CommonLevel* CurrentLevel() {
-    if (!CommonLevelsManager::HasInstance()) return nullptr;
-    const CommonLevelsManager* levels = CommonLevelsManager::Instance();
+ICommonLevel* CurrentLevel() {
+    const ICommonLevelsManager* levels = ICommonLevelsManager::Existing();
     return levels != nullptr ? levels->CurrentLevel() : nullptr;
 }
 
@@ -34,21 +34,21 @@ engine::Camera* GameContainer::MainCamera() const {
 }
 
 engine::Transform* GameContainer::DefaultSpawnObjectsRoot() const {
-    CommonLevel* level = CurrentLevel();
+    ICommonLevel* level = CurrentLevel();
     return level != nullptr ? level->SpawnObjectsRoot() : nullptr;
 }
 
 engine::Transform* GameContainer::PlayableGameCenterPoint() const {
-    CommonLevel* level = CurrentLevel();
+    ICommonLevel* level = CurrentLevel();
     return level != nullptr ? level->PlayableGameCenterPoint() : nullptr;
 }
 
 ::CameraController* GameContainer::CameraController() const {
-    CommonLevel* level = CurrentLevel();
+    ICommonLevel* level = CurrentLevel();
     return level != nullptr ? level->CameraController() : nullptr;
 }
 
 ::CurrentLevelAnalyticsInfo GameContainer::CurrentLevelAnalyticsInfo() const {
-    if (CurrentLevel() != nullptr) return CommonLevelsManager::Instance()->CurrentLevelAnalytics();
+    if (CurrentLevel() != nullptr) return ICommonLevelsManager::Existing()->CurrentLevelAnalytics();
     return StatisticsManager::Instance().LastLevelAnalyticsInfo();
 }

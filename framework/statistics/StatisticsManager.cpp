@@ -9,7 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/save/SaveStore.h"
 #include "engine/text/TextFormat.h"
-#include "framework/standins/CommonLevelsManager.h"
+#include "framework/levels/ICommonLevelsManager.h"
 #include "framework/states/GameContainer.h"
 #include "framework/values/TextsSettings.h"
 
@@ -44,7 +44,7 @@ void StatisticsManager::Initialize() {
     Singleton::Initialize();
     KeepLevelsProgress(LevelsProgress());
     // Only the published levels manager counts: one still being created answers false here.
-    if (!_levelsProgress.empty() || !CommonLevelsManager::HasInstance()) return;
+    if (!_levelsProgress.empty() || ICommonLevelsManager::Existing() == nullptr) return;
     MigrateLevelsProgress();
 }
 
@@ -205,8 +205,8 @@ bool StatisticsManager::ApplyLevelProgress(const std::string& levelName, const C
 }
 
 void StatisticsManager::MigrateLevelsProgress() {
-    const CommonLevelsManager* levels = CommonLevelsManager::Instance();
-    const CommonLocationsSettings* settings = levels != nullptr ? levels->CurrentLocationsSettings() : nullptr;
+    const ICommonLevelsManager* levels = ICommonLevelsManager::Existing();
+    const ICommonLocationsSettings* settings = levels != nullptr ? levels->CurrentLocationsSettings() : nullptr;
     if (settings == nullptr) {
         engine::LogWarning(
             "Statistics: the levels manager has no locations settings; the levels before the saved place are not marked "
@@ -218,23 +218,19 @@ void StatisticsManager::MigrateLevelsProgress() {
     // Past the tutorials the main locations repeat, so every index at or beyond this bound
     // names a location that a lower index has already marked whole; the saved index, which a
     // player may have edited, never sets the length of the loop.
-    const std::size_t distinctLocations = settings->TutorialLocationInfos().size() + settings->LocationInfos().size();
-    const std::size_t wholeLocations = std::min(static_cast<std::size_t>(locationIndex), distinctLocations);
-    for (std::size_t i = 0; i < wholeLocations; ++i) {
-        if (const CommonLocationInfo* location = settings->LocationByIndex(static_cast<int>(i)))
-            MarkFirstLevelsCompleted(*location, location->LevelInfos.size());
+    const int distinctLocations = std::max(settings->DistinctLocationsCount(), 0);
+    const int wholeLocations = std::min(locationIndex, distinctLocations);
+    for (int i = 0; i < wholeLocations; ++i) {
+        const std::vector<std::string> names = settings->LevelNamesAt(i);
+        MarkFirstLevelsCompleted(names, names.size());
     }
-    if (static_cast<std::size_t>(locationIndex) < distinctLocations) {
-        if (const CommonLocationInfo* location = settings->LocationByIndex(locationIndex))
-            MarkFirstLevelsCompleted(*location, static_cast<std::size_t>(levelIndex));
-    }
+    if (locationIndex < distinctLocations) MarkFirstLevelsCompleted(settings->LevelNamesAt(locationIndex), static_cast<std::size_t>(levelIndex));
     SaveLevelsProgress(_levelsProgressText);
 }
 
-void StatisticsManager::MarkFirstLevelsCompleted(const CommonLocationInfo& location, std::size_t count) {
-    const std::size_t marked = std::min(count, location.LevelInfos.size());
-    for (std::size_t i = 0; i < marked; ++i)
-        ApplyLevelProgress(location.LevelInfos[i].Name, CommonLevelSaveInfo::CompletedDefault);
+void StatisticsManager::MarkFirstLevelsCompleted(const std::vector<std::string>& levelNames, std::size_t count) {
+    const std::size_t marked = std::min(count, levelNames.size());
+    for (std::size_t i = 0; i < marked; ++i) ApplyLevelProgress(levelNames[i], CommonLevelSaveInfo::CompletedDefault);
 }
 
 int StatisticsManager::LoadCount(std::string_view key) {

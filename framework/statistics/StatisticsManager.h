@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +22,6 @@
 #include "framework/statistics/CommonLevelSaveInfo.h"
 #include "framework/statistics/CurrentLevelAnalyticsInfo.h"
 #include "framework/statistics/LastCommonLevelSavedProgressInfo.h"
-
-struct CommonLocationInfo;
 
 class StatisticsManager : public Singleton<StatisticsManager> {
 public:
@@ -105,7 +104,7 @@ private:
     void Written(std::string_view key);
 
     void MigrateLevelsProgress();
-    void MarkFirstLevelsCompleted(const CommonLocationInfo& location, std::size_t count);
+    void MarkFirstLevelsCompleted(const std::vector<std::string>& levelNames, std::size_t count);
     // The rule of SaveLevelProgress without the save; true when the record changed.
     bool ApplyLevelProgress(const std::string& levelName, const CommonLevelSaveInfo& progress);
     void KeepLevelsProgress(std::map<std::string, CommonLevelSaveInfo> records);

@@ -9,6 +9,8 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Runtime.h"
 #include "tests/support/LogCheck.h"
+#include "tests/support/ShippedContent.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestGameManager.h"
 
 namespace skinstest {
@@ -25,7 +27,10 @@ struct Family {
 
 TEST(ShippedSkinsContentTest, EachFamilyHasItsOwnSoundSettings) {
     LogCheck log;
-    engine::Runtime runtime(engine::RuntimeOptions{.clock = std::make_shared<engine::ManualClock>(), .contentDir = GAME_CONTENT_DIR});
+    // The shipped content holds assets of the layers above, whose classes this binary lacks.
+    TempDir content("shipped-skins");
+    testsupport::CopyShippedContent(GAME_CONTENT_DIR, content.Path());
+    engine::Runtime runtime(engine::RuntimeOptions{.clock = std::make_shared<engine::ManualClock>(), .contentDir = content.Path()});
     runtime.GetLog().AddSink(log.Capture());
     auto& assets = runtime.Service<engine::AssetDatabase>();
     std::vector<engine::Asset*> configs;

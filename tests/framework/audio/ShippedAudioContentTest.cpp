@@ -7,6 +7,7 @@
 #include "framework/audio/MusicAudioSystem.h"
 #include "framework/audio/SfxAudioSystem.h"
 #include "tests/support/RuntimeFixture.h"
+#include "tests/support/ShippedContent.h"
 
 namespace audiotest {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 class ShippedAudioContentTest : public RuntimeFixture {
 protected:
     ShippedAudioContentTest() {
-        std::filesystem::copy(GAME_CONTENT_DIR, contentDir, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        testsupport::CopyShippedContent(GAME_CONTENT_DIR, contentDir);
         InstallContent();
         runtime.Scenes().LoadScene(1);
         Frame();

@@ -23,7 +23,7 @@ TEST_F(CameraUtilsTest, TheDefaultCameraIsTheCurrentLevelsAndAskingCreatesNothin
     InstallContent();
     GameContainer::Instance();
     EXPECT_EQ(CameraUtils::GetCamera(ProjectCameraType::Default), nullptr) << "no level yet";
-    CommonLevel& level = MakeCurrentLevel();
+    TestLevel& level = MakeCurrentLevel();
     engine::Camera* camera = level.CameraController()->CurrentCamera();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(CameraUtils::GetCamera(ProjectCameraType::Default), camera);
@@ -34,7 +34,7 @@ TEST_F(CameraUtilsTest, ALookAtObjectFacesTheMainCameraOrItsOwnTarget) {
     WriteLevelTemplate();
     InstallContent();
     GameContainer::Instance();
-    CommonLevel& level = MakeCurrentLevel();
+    TestLevel& level = MakeCurrentLevel();
     engine::Transform& camera = level.CameraController()->CurrentCamera()->GetTransform();
     camera.SetPosition({5, 0, 0});  // its presets have no speeds: it stays there
 

@@ -14,8 +14,8 @@
 #include "framework/pools/EffectsUtils.h"
 #include "framework/pools/ParticleContainer.h"
 #include "framework/pools/ScriptableEffectSpawner.h"
-#include "framework/standins/CommonLevelsManager.h"
 #include "framework/states/GameContainer.h"
+#include "tests/framework/levels/TestLevels.h"
 #include "tests/framework/pools/PoolFixture.h"
 
 namespace {
@@ -320,7 +320,7 @@ TEST_F(EffectsTest, ScriptableSpawnersPlayUnderTheLevelsSpawnRootOrTheDefaultRoo
     WriteContent("Assets/Levels/Level.prefab",
                  {{"root",
                    {{"name", "Level"},
-                    {"components", {{{"class", "CommonLevel"}, {"fields", {{"_spawnObjectsRoot", LocalRef("spawn")}}}}}},
+                    {"components", {{{"class", "TestLevel"}, {"fields", {{"_spawnObjectsRoot", LocalRef("spawn")}}}}}},
                     {"children", {{{"name", "Spawn"}, {"id", "spawn"}}}}}}});
     InstallContent();
     auto* pop = LoadAsset<ScriptableEffectSpawner>("Assets/Effects/Pop.asset");
@@ -339,8 +339,8 @@ TEST_F(EffectsTest, ScriptableSpawnersPlayUnderTheLevelsSpawnRootOrTheDefaultRoo
     ExpectNear(outside->Effect()->GetTransform().GetPosition(), where);
     ExpectSameRotation(outside->Effect()->GetTransform().GetRotation(), turn);
 
-    auto* level = engine::Instantiate(*LoadAsset<GameObject>("Assets/Levels/Level.prefab"))->GetComponent<CommonLevel>();
-    CommonLevelsManager::Instance()->SetCurrentLevel(level);
+    auto* level = engine::Instantiate(*LoadAsset<GameObject>("Assets/Levels/Level.prefab"))->GetComponent<TestLevel>();
+    TestLevelsManager::Instance()->SetCurrentLevel(level);
     Transform* spawnRoot = level->GetTransform().Find("Spawn");
     spawnRoot->SetPosition({100, 0, 0});
     EXPECT_EQ(Effects().DefaultTransform(), spawnRoot);

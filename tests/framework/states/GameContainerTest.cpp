@@ -69,7 +69,7 @@ TEST_F(GameContainerTest, WithoutALevelTheLevelPropertiesAreNoneAndTheLevelsMana
     EXPECT_EQ(Container().PlayableGameCenterPoint(), nullptr);
     EXPECT_EQ(Container().CameraController(), nullptr);
     EXPECT_EQ(Container().CurrentLevelAnalyticsInfo(), saved);
-    EXPECT_FALSE(CommonLevelsManager::HasInstance());
+    EXPECT_FALSE(TestLevelsManager::HasInstance());
 }
 
 TEST_F(GameContainerTest, TheLevelPropertiesFollowTheCurrentLevel) {
@@ -82,7 +82,7 @@ TEST_F(GameContainerTest, TheLevelPropertiesFollowTheCurrentLevel) {
     CurrentLevelAnalyticsInfo current;
     current.LevelNumber = 5;
     current.LevelName = "level_5";
-    CommonLevel& level = MakeCurrentLevel(current);
+    TestLevel& level = MakeCurrentLevel(current);
     CameraController* controller = level.CameraController();
     EXPECT_EQ(Container().CameraController(), controller);
     EXPECT_EQ(Container().MainCamera(), controller->GetGameObject()->GetComponent<engine::Camera>());

@@ -116,7 +116,7 @@ TEST_F(GameStateEntityTest, LeavingAndReturningWhileShownHidesThenShowsAgain) {
 
 TEST_F(GameStateEntityTest, AnEntityDestroyedBeforeItsShowIsLeftAlone) {
     ShopStateEntity& entity = Adopt();
-    CommonLevel& level = MakeCurrentLevel();
+    TestLevel& level = MakeCurrentLevel();
     CameraController& camera = *level.CameraController();
     engine::Transform* levelTarget = camera.CurrentTarget();
     const engine::Ref<ShopStateEntity> ref(&entity);
@@ -137,7 +137,7 @@ TEST_F(GameStateEntityTest, AnEntityDestroyedBeforeItsShowIsLeftAlone) {
 
 TEST_F(GameStateEntityTest, ShowMovesTheLevelCameraAndHideGivesItsTargetBack) {
     ShopStateEntity& entity = Adopt();
-    CommonLevel& level = MakeCurrentLevel();
+    TestLevel& level = MakeCurrentLevel();
     CameraController& camera = *level.CameraController();
     engine::Transform* levelTarget = camera.CurrentTarget();
     Go(GameState::Shop);
@@ -186,7 +186,7 @@ TEST_F(GameStateEntityTest, WithoutALevelTheCameraIsLeftAndALaterLevelIsNotTouch
 
 TEST_F(GameStateEntityTest, HidingAfterTheLevelWasReplacedTouchesNoCamera) {
     Adopt();
-    CommonLevel& first = MakeCurrentLevel();
+    TestLevel& first = MakeCurrentLevel();
     Go(GameState::Shop);
     Frame();
     engine::Object::Destroy(first.GetGameObject());

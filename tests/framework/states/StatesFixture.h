@@ -8,9 +8,9 @@
 
 #include "engine/content/Instantiate.h"
 #include "engine/content/ResourceStore.h"
-#include "framework/standins/CommonLevelsManager.h"
 #include "framework/states/GameContainer.h"
 #include "framework/states/GameStateManager.h"
+#include "tests/framework/levels/TestLevels.h"
 #include "tests/support/RuntimeFixture.h"
 
 class StatesFixture : public RuntimeFixture {
@@ -32,7 +32,7 @@ protected:
             {{"root",
               {{"name", "Level"},
                {"components",
-                {{{"class", "CommonLevel"},
+                {{{"class", "TestLevel"},
                   {"fields", {{"_cameraController", LocalRef("controller")}, {"_spawnObjectsRoot", LocalRef("spawn")}}}}}},
                {"children",
                 {{{"name", "LevelCamera"},
@@ -50,12 +50,12 @@ protected:
     GameStateManager& States() { return *GameStateManager::Instance(); }
 
     // A copy of the level template made current, its camera on "Default" following "LevelTarget".
-    CommonLevel& MakeCurrentLevel(CurrentLevelAnalyticsInfo analytics = {}) {
+    TestLevel& MakeCurrentLevel(CurrentLevelAnalyticsInfo analytics = {}) {
         auto* prefab = runtime.Service<engine::ResourceStore>().Load<engine::GameObject>("Levels/Level");
-        auto* level = engine::Instantiate(*prefab)->GetComponent<CommonLevel>();
+        auto* level = engine::Instantiate(*prefab)->GetComponent<TestLevel>();
         level->CameraController()->SetNewCameraInfo("Default");
         level->CameraController()->SetCurrentTarget(level->GetTransform().Find("LevelTarget"));
-        CommonLevelsManager::Instance()->SetCurrentLevel(level, std::move(analytics));
+        TestLevelsManager::Instance()->SetCurrentLevel(level, std::move(analytics));
         return *level;
     }
 };

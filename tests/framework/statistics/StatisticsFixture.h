@@ -11,8 +11,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/save/SaveStore.h"
-#include "framework/standins/CommonLevelsManager.h"
 #include "framework/statistics/StatisticsManager.h"
+#include "tests/framework/levels/TestLevels.h"
 #include "tests/support/LogCheck.h"
 #include "tests/support/TempDir.h"
 
@@ -45,17 +45,11 @@ protected:
     void ExpectErrors(int count, std::string_view fragment = {}) { _log.Expect(engine::LogLevel::Error, count, fragment); }
     void ExpectWarnings(int count, std::string_view fragment = {}) { _log.Expect(engine::LogLevel::Warning, count, fragment); }
 
-    static CommonLocationInfo Location(const std::string& name, const std::vector<std::string>& levels) {
-        CommonLocationInfo location;
-        location.LocationName = name;
-        for (const std::string& level : levels) location.LevelInfos.push_back(CommonLevelInfo{0, level, "Normal"});
-        return location;
-    }
     // Tutorial "T" (t1, t2), then main "A" (a1, a2, a3) and "B" (b1, b2).
-    CommonLevelsManager& LevelsManagerWithLocations() {
-        auto* settings = engine::CurrentObjects().Create<CommonLocationsSettings>();
-        settings->SetLocations({Location("T", {"t1", "t2"})}, {Location("A", {"a1", "a2", "a3"}), Location("B", {"b1", "b2"})});
-        CommonLevelsManager* levels = CommonLevelsManager::Instance();
+    TestLevelsManager& LevelsManagerWithLocations() {
+        auto* settings = engine::CurrentObjects().Create<TestLocationsSettings>();
+        settings->SetLocations({{"t1", "t2"}}, {{"a1", "a2", "a3"}, {"b1", "b2"}});
+        TestLevelsManager* levels = TestLevelsManager::Instance();
         levels->SetCurrentLocationsSettings(settings);
         return *levels;
     }

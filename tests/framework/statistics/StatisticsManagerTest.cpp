@@ -230,7 +230,7 @@ TEST_F(StatisticsManagerTest, NoMigrationWithoutALevelsManagerOrWithRecordsAlrea
     Statistics().SetCurrentLocationIndex(2);
     Restart();
     EXPECT_TRUE(Statistics().LevelsProgress().empty());
-    EXPECT_FALSE(CommonLevelsManager::HasInstance()) << "the statistics must not create the levels manager";
+    EXPECT_FALSE(TestLevelsManager::HasInstance()) << "the statistics must not create the levels manager";
     EXPECT_FALSE(Save().KeyExists("common_levels_progress"));
 
     Statistics().SaveLevelProgress("b1", {0.5f, false, 1});
@@ -240,26 +240,26 @@ TEST_F(StatisticsManagerTest, NoMigrationWithoutALevelsManagerOrWithRecordsAlrea
 }
 
 // A levels manager that reads the statistics while it is being created.
-class EagerLevelsManager : public CommonLevelsManager {
-    ENGINE_CLASS(EagerLevelsManager, CommonLevelsManager)
+class EagerLevelsManager : public TestLevelsManager {
+    ENGINE_CLASS(EagerLevelsManager, TestLevelsManager)
 
 public:
     void Initialize() override {
-        CommonLevelsManager::Initialize();
+        TestLevelsManager::Initialize();
         SetCurrentLocationsSettings(locations);
         StatisticsManager::Instance();
     }
-    inline static CommonLocationsSettings* locations = nullptr;
+    inline static TestLocationsSettings* locations = nullptr;
 };
 ENGINE_REGISTER(EagerLevelsManager);
 
 TEST_F(StatisticsManagerTest, NoMigrationWhileTheLevelsManagerIsBeingCreated) {
     Statistics().SetCurrentLocationIndex(2);
     Restart();
-    EagerLevelsManager::locations = engine::CurrentObjects().Create<CommonLocationsSettings>();
-    EagerLevelsManager::locations->SetLocations({Location("T", {"t1"})}, {Location("A", {"a1"})});
-    engine::GameObject::Create("CommonLevelsManager")->AddComponent<EagerLevelsManager>();
-    ASSERT_NE(dynamic_cast<EagerLevelsManager*>(CommonLevelsManager::Instance()), nullptr);
+    EagerLevelsManager::locations = engine::CurrentObjects().Create<TestLocationsSettings>();
+    EagerLevelsManager::locations->SetLocations({{"t1"}}, {{"a1"}});
+    engine::GameObject::Create("TestLevelsManager")->AddComponent<EagerLevelsManager>();
+    ASSERT_NE(dynamic_cast<EagerLevelsManager*>(TestLevelsManager::Instance()), nullptr);
     EXPECT_TRUE(StatisticsManager::HasInstance());
     EXPECT_FALSE(Statistics().IsLevelComplete("t1"));
     EXPECT_FALSE(Save().KeyExists("common_levels_progress"));
@@ -269,7 +269,7 @@ TEST_F(StatisticsManagerTest, NoMigrationWhileTheLevelsManagerIsBeingCreated) {
 TEST_F(StatisticsManagerTest, ALevelsManagerWithoutLocationsLeavesTheMapForALaterRun) {
     Statistics().SetCurrentLocationIndex(1);
     Restart();
-    CommonLevelsManager::Instance();
+    TestLevelsManager::Instance();
     Statistics();
     ExpectWarnings(1, "no locations settings");
     EXPECT_FALSE(Save().KeyExists("common_levels_progress"));

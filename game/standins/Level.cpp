@@ -1,0 +1,3 @@
+#include "game/standins/Level.h"
+
+ENGINE_REGISTER(Level);

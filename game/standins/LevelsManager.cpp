@@ -1,0 +1,3 @@
+#include "game/standins/LevelsManager.h"
+
+ENGINE_REGISTER(LevelsManager);
