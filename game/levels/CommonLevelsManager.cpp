@@ -1,5 +1,7 @@
 #include "game/levels/CommonLevelsManager.h"
 
+#include "ads/analytics/AnalyticsManager.h"
+
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -36,7 +38,7 @@ int WholeSeconds(float seconds) {
     return static_cast<int>(seconds);
 }
 
-LevelsAnalytics::Parameters LevelParameters(const CurrentLevelAnalyticsInfo& record) {
+AnalyticsParameters LevelParameters(const CurrentLevelAnalyticsInfo& record) {
     return {{Keys::Number, record.LevelNumber},
             {Keys::Level, record.LevelName.value_or("")},
             {Keys::Count, record.LevelCount},
@@ -47,9 +49,10 @@ LevelsAnalytics::Parameters LevelParameters(const CurrentLevelAnalyticsInfo& rec
             {Keys::GameMode, record.LevelGameMode.value_or("")}};
 }
 
-void SendAndFlush(const std::string& name, LevelsAnalytics::Parameters parameters) {
-    LevelsAnalytics::SendEvent(name, std::move(parameters), LevelsAnalytics::CustomEvents);
-    LevelsAnalytics::ForceSendAllEvents();
+void SendAndFlush(const std::string& name, const AnalyticsParameters& parameters) {
+    AnalyticsManager& analytics = AnalyticsManager::Instance();
+    analytics.SendEvent(name, parameters, AnalyticsType::CustomEvents);
+    analytics.ForceSendAllEvents();
 }
 
 std::string Describe(const CommonLevelInfo& level, const CommonLocationInfo& location) {
@@ -279,9 +282,9 @@ void CommonLevelsManager::StartLevel() {
     _currentLevelProgressInfo = LastCommonLevelSavedProgressInfo::Start;
     StatisticsManager& statistics = StatisticsManager::Instance();
     statistics.SetStartedLevelsCount(statistics.StartedLevelsCount() + 1);
-    LevelsAnalytics::Parameters parameters = LevelParameters(_currentLevelAnalytics);
+    AnalyticsParameters parameters = LevelParameters(_currentLevelAnalytics);
     EditStartEventData(parameters);
-    SendAndFlush(AnalyticsKeys::Levels::LevelStart, std::move(parameters));
+    SendAndFlush(AnalyticsKeys::Levels::LevelStart, parameters);
     if (CommonLevel* level = CurrentLevel()) level->StartLevel();
 }
 
@@ -311,12 +314,12 @@ void CommonLevelsManager::InvokeFinishEvent(::CurrentLevelAnalyticsInfo record) 
     if (CommonLevelInfo* level = CurrentLevelInfo())
         StatisticsManager::Instance().SaveLevelProgress(level->Name, {record.Progress, record.IsWin, static_cast<float>(record.PlayTime)});
     record = EditFinishAnalyticsProgress(std::move(record));
-    LevelsAnalytics::Parameters parameters = LevelParameters(record);
-    parameters.emplace_back(Keys::Progress, engine::FormatNumberN(record.Progress * 100.0f, 0));
-    parameters.emplace_back(Keys::Time, record.PlayTime);
-    parameters.emplace_back(Keys::Result, record.Result.value_or(""));
+    AnalyticsParameters parameters = LevelParameters(record);
+    parameters.Set(Keys::Progress, engine::FormatNumberN(record.Progress * 100.0f, 0));
+    parameters.Set(Keys::Time, record.PlayTime);
+    parameters.Set(Keys::Result, record.Result.value_or(""));
     EditFinishEventData(parameters);
-    SendAndFlush(AnalyticsKeys::Levels::LevelFinish, std::move(parameters));
+    SendAndFlush(AnalyticsKeys::Levels::LevelFinish, parameters);
 }
 
 engine::Task<bool> CommonLevelsManager::CreateLevelAsync(std::optional<CommonCreateLevelInfo> createLevelInfo) {

@@ -19,7 +19,7 @@
 #include "game/levels/CommonCreateLevelInfo.h"
 #include "game/levels/CommonLevel.h"
 #include "game/locations/CommonLocationsSettings.h"
-#include "game/standins/LevelsAnalytics.h"
+#include "ads/analytics/AnalyticsParameters.h"
 
 class CommonLevelsManager : public DataSaverMonoBehaviour<CommonLevelsManager>, public ICommonLevelsManager {
     ENGINE_CLASS(CommonLevelsManager, DataSaverMonoBehaviour<CommonLevelsManager>)
@@ -41,8 +41,8 @@ public:
     virtual void StartLevel();
     virtual void DisposeCurrentLevel();
     virtual void CurrentLevelOnOnLevelFinished(CommonLevelFinishInfo& info);
-    virtual void EditStartEventData(LevelsAnalytics::Parameters& /*parameters*/) {}
-    virtual void EditFinishEventData(LevelsAnalytics::Parameters& /*parameters*/) {}
+    virtual void EditStartEventData(AnalyticsParameters& /*parameters*/) {}
+    virtual void EditFinishEventData(AnalyticsParameters& /*parameters*/) {}
     // The record the finish reports; unchanged here.
     virtual CurrentLevelAnalyticsInfo EditFinishAnalyticsProgress(CurrentLevelAnalyticsInfo analyticsInfo) { return analyticsInfo; }
 

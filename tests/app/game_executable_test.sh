@@ -42,20 +42,27 @@ check "two runs log the same apart from timings" diff <(strip_timings "$work/log
 
 # The level road: a run builds the level of the saved place and starts it; a run that ends
 # during play leaves that level, and the next run on the same save reports it as left, once.
+# The shipped product analytics writes each event as a JSON line into the data folder.
+events="$work/data1/appmetrica.jsonl"
 check "a run builds the first level" grep -q "^Info: CommonLevelsManager: built level 'Level_Training_1' of location 'Training', level number 1" "$work/log1.txt"
-check "a run starts the level it built" grep -q "^Info: Analytics: level_start level_number=1 level_name=level_training_1 level_count=1 " "$work/log1.txt"
-check "a first run has no level left to report" bash -c "! grep -q 'result=leave' '$work/log1.txt'"
+check "a run starts the level it built" \
+  grep -q '^{"event":"level_start","parameters":{"level_number":1,"level_name":"level_training_1","level_count":1,' "$events"
+check "a first run has no level left to report" test "$(grep -c '"result":"leave"' "$events")" -eq 0
+declare -A seen
 for run in 2 3; do
+  seen[$run]=$(grep -c "" "$events")
   code=$(run_game "$work/again$run.txt" --headless --fixed-step 0.02 --frames 300 --data-dir "$work/data1" --log-file "$work/again-log$run.txt")
   check "run $run on the same save exits 0" test "$code" -eq 0
   check "run $run on the same save logs no error" bash -c "! grep -q '^Error\|^Exception' '$work/again-log$run.txt'"
   check "run $run builds the level again" grep -q "^Info: CommonLevelsManager: built level 'Level_Training_1'" "$work/again-log$run.txt"
 done
+sed -n "$((seen[2] + 1)),${seen[3]}p" "$events" > "$work/events2.txt"
+tail -n +"$((seen[3] + 1))" "$events" > "$work/events3.txt"
 check "the next run reports the earlier level as left, with its seconds" \
-  grep -q "^Info: Analytics: level_finish level_number=1 level_name=level_training_1 level_count=1 .* progress=0 time=[1-9][0-9]* result=leave$" "$work/again-log2.txt"
-check "it reports it once" test "$(grep -c 'result=leave' "$work/again-log2.txt")" -eq 1
-check "the level left in the second run is reported by the third" test "$(grep -c 'result=leave' "$work/again-log3.txt")" -eq 1
-check "the third run reports the second run's level, not the first's again" grep -q "level_count=2 .* result=leave$" "$work/again-log3.txt"
+  grep -q '^{"event":"level_finish","parameters":{"level_number":1,"level_name":"level_training_1","level_count":1,.*"progress":"0","time":[1-9][0-9]*,"result":"leave"}}$' "$work/events2.txt"
+check "it reports it once" test "$(grep -c '"result":"leave"' "$work/events2.txt")" -eq 1
+check "the level left in the second run is reported by the third" test "$(grep -c '"result":"leave"' "$work/events3.txt")" -eq 1
+check "the third run reports the second run's level, not the first's again" grep -q '"level_count":2,.*"result":"leave"' "$work/events3.txt"
 
 # Bad content: an optional piece goes on with defaults, a mandatory one stops with a message.
 cp -r "$content" "$work/broken"

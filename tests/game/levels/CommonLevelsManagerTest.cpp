@@ -11,7 +11,7 @@
 
 namespace {
 
-using Parameters = LevelsAnalytics::Parameters;
+using Parameters = AnalyticsParameters;
 
 class CommonLevelsManagerTest : public LevelsFixture {
 protected:
@@ -72,9 +72,9 @@ TEST_F(CommonLevelsManagerTest, AFreshSaveBuildsTheFirstTutorialLevelAndReportsI
     EXPECT_EQ(Statistics().StartedLevelsCount(), 1);
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0].name, "level_start");
-    EXPECT_EQ(Sent()[0].mask, LevelsAnalytics::CustomEvents);
     EXPECT_EQ(Sent()[0].parameters, FirstLevelParameters());
-    EXPECT_EQ(LevelsAnalytics::FlushCount(), 1);
+    EXPECT_TRUE(Got(OutsideMask).empty()) << "level events go to the custom-events adapters only";
+    EXPECT_EQ(Got(InMask, "flush").size(), 1u) << "and are sent at once";
 }
 
 TEST_F(CommonLevelsManagerTest, TheSavedPlaceFollowsTheWinsThroughTheTutorialsOnceThenTheMainLocationsInTurn) {
@@ -126,7 +126,7 @@ TEST_F(CommonLevelsManagerTest, ALevelPausedInAnEarlierRunIsReportedAsLeftExactl
     const auto left = SentNamed("level_finish");
     ASSERT_EQ(left.size(), 1u);
     Parameters expected = FirstLevelParameters();
-    expected.insert(expected.end(), {{"progress", std::string("25")}, {"time", 3}, {"result", std::string("leave")}});
+    expected.Set("progress", std::string("25")).Set("time", 3).Set("result", std::string("leave"));
     EXPECT_EQ(left[0].parameters, expected);
     EXPECT_EQ(Levels().CurrentLevelAnalytics().LevelCount, 2) << "the member record keeps the new level's count";
     EXPECT_FALSE(Levels().CurrentLevelAnalytics().Result.has_value());
@@ -162,9 +162,9 @@ TEST_F(CommonLevelsManagerTest, AWinAndALossAreReportedAndOnlyANonReplayedWinMov
     Play(false, 2.5);
     auto finish = SentNamed("level_finish");
     ASSERT_EQ(finish.size(), 1u);
-    EXPECT_EQ(LevelsAnalytics::Text(finish[0], "result"), "lose");
-    EXPECT_EQ(LevelsAnalytics::Text(finish[0], "progress"), "0");
-    EXPECT_EQ(LevelsAnalytics::Text(finish[0], "time"), "2");
+    EXPECT_EQ(finish[0].Text("result"), "lose");
+    EXPECT_EQ(finish[0].Text("progress"), "0");
+    EXPECT_EQ(finish[0].Text("time"), "2");
     EXPECT_EQ(Levels().CompleteLevelTime(), 2);
     EXPECT_EQ(Statistics().CompletedLevelsCount(), 0);
     EXPECT_EQ(SavedPlace(), std::make_pair(0, 0));
@@ -179,9 +179,9 @@ TEST_F(CommonLevelsManagerTest, AWinAndALossAreReportedAndOnlyANonReplayedWinMov
     Levels().CurrentLevel()->FinishLevel(true);
     finish = SentNamed("level_finish");
     ASSERT_EQ(finish.size(), 2u);
-    EXPECT_EQ(LevelsAnalytics::Text(finish[1], "result"), "win");
-    EXPECT_EQ(LevelsAnalytics::Text(finish[1], "progress"), "100");
-    EXPECT_EQ(LevelsAnalytics::Text(finish[1], "level_number"), "4");
+    EXPECT_EQ(finish[1].Text("result"), "win");
+    EXPECT_EQ(finish[1].Text("progress"), "100");
+    EXPECT_EQ(finish[1].Text("level_number"), "4");
     EXPECT_EQ(Statistics().CompletedLevelsCount(), 0);
     EXPECT_EQ(SavedPlace(), std::make_pair(0, 0));
     EXPECT_TRUE(Statistics().IsLevelComplete("a2"));
@@ -221,7 +221,7 @@ TEST_P(BonusCounterTest, AWonBonusLevelRaisesTheBonusCounterOnlyWhenTheSettingsA
     EXPECT_EQ(Statistics().CompletedBonusLevelsCount(), separate ? 1 : 0);
     EXPECT_EQ(Statistics().CompletedLevelsCount(), separate ? 0 : 1);
     EXPECT_EQ(Statistics().CurrentLocationLevelIndex(), 1);
-    EXPECT_EQ(LevelsAnalytics::Text(SentNamed("level_finish")[0], "level_type"), "bonus");
+    EXPECT_EQ(SentNamed("level_finish")[0].Text("level_type"), "bonus");
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheSeparateCounter, BonusCounterTest, ::testing::Bool());
@@ -335,7 +335,7 @@ TEST_F(CommonLevelsManagerTest, ABuildThatCannotMakeItsLevelSaysWhyOnceAndLeaves
     // The game goes on: the saved place still builds, and reports the level left before.
     ASSERT_TRUE(Build());
     EXPECT_EQ(LiveLevels(), 1);
-    EXPECT_EQ(LevelsAnalytics::Text(SentNamed("level_finish").back(), "result"), "leave");
+    EXPECT_EQ(SentNamed("level_finish").back().Text("result"), "leave");
 }
 
 TEST_F(CommonLevelsManagerTest, ALocationWithoutLevelsIsReportedAtStartAndWhenAskedFor) {
@@ -431,8 +431,8 @@ TEST_F(CommonLevelsManagerTest, ARestartReportsTheLevelAndBuildsTheSamePlaceAgai
     EXPECT_TRUE(restart.Result());
     const auto finish = SentNamed("level_finish");
     ASSERT_EQ(finish.size(), 1u);
-    EXPECT_EQ(LevelsAnalytics::Text(finish[0], "result"), "restart");
-    EXPECT_EQ(LevelsAnalytics::Text(finish[0], "time"), "1");
+    EXPECT_EQ(finish[0].Text("result"), "restart");
+    EXPECT_EQ(finish[0].Text("time"), "1");
     EXPECT_NE(Levels().CurrentLevel(), first);
     EXPECT_EQ(CurrentName(), "t1");
     EXPECT_EQ(Statistics().LastStartedLevelInfo(), LastCommonLevelSavedProgressInfo::Empty);
@@ -444,8 +444,8 @@ TEST_F(CommonLevelsManagerTest, ASavedProgressOutsideZeroToOneIsReportedWithinIt
     Statistics().SetLastStartedLevelInfo({4, 7.5f});
     ASSERT_TRUE(Build());
     ExpectErrors(1, "the saved progress 7.5 of the level left unfinished is outside 0..1");
-    EXPECT_EQ(LevelsAnalytics::Text(SentNamed("level_finish")[0], "progress"), "100");
-    EXPECT_EQ(LevelsAnalytics::Text(SentNamed("level_finish")[0], "time"), "4");
+    EXPECT_EQ(SentNamed("level_finish")[0].Text("progress"), "100");
+    EXPECT_EQ(SentNamed("level_finish")[0].Text("time"), "4");
 }
 
 TEST_F(CommonLevelsManagerTest, TheFrameworkReadsTheLevelWithoutEverCreatingTheManager) {

@@ -24,7 +24,7 @@
 #include "engine/core/Runtime.h"
 #include "framework/statistics/StatisticsManager.h"
 #include "game/levels/CommonLevelsManager.h"
-#include "game/standins/LevelsAnalytics.h"
+#include "tests/support/CapturingAnalytics.h"
 #include "tests/support/LogCheck.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestGameManager.h"
@@ -117,7 +117,7 @@ protected:
         runtime.emplace(engine::RuntimeOptions{.clock = clock, .dataDir = _saveFolder.Path(), .contentDir = content});
         runtime->GetLog().AddSink(_log.Capture());
         engine::InstallContent(*runtime);
-        std::vector<engine::Asset*> configs;
+        std::vector<engine::Asset*> configs{testsupport::CapturingAnalyticsConfig({InMask, OutsideMask})};
         if (std::filesystem::exists(content / SettingsPath))
             configs.push_back(dynamic_cast<engine::Asset*>(runtime->Service<engine::AssetDatabase>().LoadProjectPath(SettingsPath)));
         testsupport::MakeGameManager(configs);
@@ -160,10 +160,20 @@ protected:
         Levels().CurrentLevel()->FinishLevel(win);
     }
 
-    const std::vector<LevelsAnalytics::SentEvent>& Sent() { return LevelsAnalytics::SentEvents(); }
+    // The registry's analytics: one adapter inside the game's custom-events mask, one outside.
+    static constexpr AnalyticsType InMask = AnalyticsType::Appmetrica;
+    static constexpr AnalyticsType OutsideMask = AnalyticsType::Firebase;
+    // The sends of `kind` ("event", "flush") that the adapter of `adapter` got in this run.
+    std::vector<testsupport::CapturedSend> Got(AnalyticsType adapter, const std::string& kind = "event") {
+        std::vector<testsupport::CapturedSend> got;
+        for (const auto& send : testsupport::Captured())
+            if (send.adapter == adapter && send.kind == kind) got.push_back(send);
+        return got;
+    }
+    std::vector<testsupport::CapturedSend> Sent() { return Got(InMask); }
     // The events named `name` sent in this run.
-    std::vector<LevelsAnalytics::SentEvent> SentNamed(const std::string& name) {
-        std::vector<LevelsAnalytics::SentEvent> named;
+    std::vector<testsupport::CapturedSend> SentNamed(const std::string& name) {
+        std::vector<testsupport::CapturedSend> named;
         for (const auto& event : Sent())
             if (event.name == name) named.push_back(event);
         return named;

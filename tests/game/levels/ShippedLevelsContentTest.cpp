@@ -3,6 +3,7 @@
 // fault and carries what the game needs of a level.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,6 @@
 #include "framework/assets/GuidMapper.h"
 #include "game/levels/CommonLevelsManager.h"
 #include "game/standins/Level.h"
-#include "game/standins/LevelsAnalytics.h"
 #include "game/standins/LevelsManager.h"
 #include "tests/support/LogCheck.h"
 #include "tests/support/TempDir.h"
@@ -52,8 +52,11 @@ TEST_F(ShippedLevelsContentTest, TheMainSceneBuildsAndStartsTheFirstTutorialLeve
     EXPECT_EQ(CommonLevelsManager::Instance()->CurrentLevelInfo()->Name, "Level_Training_1");
     EXPECT_EQ(level->CurrentState(), CommonLevelState::Started);
     EXPECT_EQ(log.Capture()->Count(engine::LogLevel::Info, "CommonLevelsManager: built level 'Level_Training_1'"), 1);
-    ASSERT_FALSE(LevelsAnalytics::SentEvents().empty());
-    EXPECT_EQ(LevelsAnalytics::SentEvents().back().name, "level_start");
+    // The shipped product analytics writes its events as JSON lines into the data folder.
+    std::ifstream events(saves.Path() / "appmetrica.jsonl");
+    std::string line, last;
+    while (std::getline(events, line)) last = line;
+    EXPECT_TRUE(last.starts_with(R"({"event":"level_start","parameters":{"level_number":1,"level_name":"level_training_1")")) << last;
 }
 
 TEST_F(ShippedLevelsContentTest, EveryLevelBuildsWithItsCameraPresetsAndPlayArea) {
