@@ -10,6 +10,7 @@
 // most one level is the manager's; a destroyed level counts as none. Main thread only.
 #include <optional>
 
+#include "ads/analytics/AnalyticsParameters.h"
 #include "engine/core/Task.h"
 #include "engine/math/Color.h"
 #include "framework/levels/ICommonLevelsManager.h"
@@ -19,7 +20,6 @@
 #include "game/levels/CommonCreateLevelInfo.h"
 #include "game/levels/CommonLevel.h"
 #include "game/locations/CommonLocationsSettings.h"
-#include "ads/analytics/AnalyticsParameters.h"
 
 class CommonLevelsManager : public DataSaverMonoBehaviour<CommonLevelsManager>, public ICommonLevelsManager {
     ENGINE_CLASS(CommonLevelsManager, DataSaverMonoBehaviour<CommonLevelsManager>)
