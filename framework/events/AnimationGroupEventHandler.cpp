@@ -1,6 +1,7 @@
 #include "framework/events/AnimationGroupEventHandler.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 
 ENGINE_REGISTER(AnimationGroupEventHandler);
 

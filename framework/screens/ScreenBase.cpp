@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "framework/values/AnimatorConstants.h"
 #include "framework/values/StringUtils.h"

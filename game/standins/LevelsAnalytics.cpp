@@ -1,6 +1,6 @@
 #include "game/standins/LevelsAnalytics.h"
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/text/NumberText.h"
 
