@@ -4,7 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/FiniteSetting.h"
+#include "engine/core/FiniteSetting.h"
 
 namespace engine {
 
