@@ -2,7 +2,7 @@
 
 #include "engine/content/ObjectFields.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/text/TextFormat.h"
 #include "engine/ui/Canvas.h"

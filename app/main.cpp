@@ -10,7 +10,7 @@
 #include "app/InputTrace.h"
 #include "app/Options.h"
 #include "engine/content/SceneLoader.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/assets/GuidMapper.h"
 #include "engine/input/Input.h"

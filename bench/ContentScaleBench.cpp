@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/content/Instantiate.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 

@@ -4,7 +4,7 @@
 
 #include "ads/advertisement/AdAnalyticsQueue.h"
 #include "ads/consent/ConsentDecision.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 ApplovinAdvertisement::ApplovinAdvertisement(std::shared_ptr<IAdMediationSdk> sdk) : _sdk(std::move(sdk)) {}
 

@@ -2,7 +2,8 @@
 
 #include "ads/adapters/ApplovinAdvertisement.h"
 #include "ads/sdk/SdkBinding.h"
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 
 ENGINE_REGISTER(ApplovinSettings);
 

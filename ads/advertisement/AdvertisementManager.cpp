@@ -7,7 +7,7 @@
 #include "ads/advertisement/AdAnalyticsQueue.h"
 #include "ads/standins/NetworkManager.h"
 #include "ads/standins/ToastManager.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/save/SaveStore.h"
 #include "engine/text/StringHelpers.h"

@@ -1,5 +1,7 @@
 #include "ads/advertisement/AdvertisementManagerConfig.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(AdvertisementManagerConfig);
 
 void AdvertisementManagerConfig::DeclareFields(engine::FieldList<AdvertisementManagerConfig>& fields) {

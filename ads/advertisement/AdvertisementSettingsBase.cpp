@@ -1,6 +1,7 @@
 #include "ads/advertisement/AdvertisementSettingsBase.h"
 
-#include "engine/math/MathJson.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/MathJson.h"
 
 ENGINE_REGISTER(AdvertisementSettingsBase);
 

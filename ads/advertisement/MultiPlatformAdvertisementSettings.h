@@ -8,5 +8,5 @@ public:
     MultiPlatformAdvertisementSettings() = default;
     MultiPlatformAdvertisementSettings(engine::Ref<AdvertisementSettingsBase> android, engine::Ref<AdvertisementSettingsBase> ios)
         : MultiPlatformInfo(android, ios) {}
-    static void DeclareFields(engine::FieldList<MultiPlatformAdvertisementSettings>& fields) { DeclarePlatformFields(fields); }
+    static void DeclareFields(engine::FieldList<MultiPlatformAdvertisementSettings>& fields);
 };

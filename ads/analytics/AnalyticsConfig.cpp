@@ -1,5 +1,7 @@
 #include "ads/analytics/AnalyticsConfig.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(AnalyticsConfig);
 
 void AnalyticsConfig::DeclareFields(engine::FieldList<AnalyticsConfig>& fields) {

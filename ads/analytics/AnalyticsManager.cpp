@@ -1,6 +1,6 @@
 #include "ads/analytics/AnalyticsManager.h"
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/MainGameMonoBehavour.h"
 

@@ -8,7 +8,5 @@ struct ObjectSkinElement {
     ::SkinType Type = ::SkinType::None;
     engine::Ref<engine::GameObject> SkinPrefab;
 
-    static void DeclareFields(engine::FieldList<ObjectSkinElement>& fields) {
-        fields.Add("Type", &ObjectSkinElement::Type).Add("SkinPrefab", &ObjectSkinElement::SkinPrefab);
-    }
+    static void DeclareFields(engine::FieldList<ObjectSkinElement>& fields);
 };

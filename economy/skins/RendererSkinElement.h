@@ -17,11 +17,5 @@ struct RendererSkinElement {
     // Hide the slot's renderer instead of dressing it.
     bool ShouldDisableRenderer = false;
 
-    static void DeclareFields(engine::FieldList<RendererSkinElement>& fields) {
-        fields.Add("Type", &RendererSkinElement::Type)
-            .Add("Mesh", &RendererSkinElement::Mesh)
-            .Add("Materials", &RendererSkinElement::Materials)
-            .Add("SkinnedMeshRenderer", &RendererSkinElement::SkinnedMeshRenderer)
-            .Add("ShouldDisableRenderer", &RendererSkinElement::ShouldDisableRenderer);
-    }
+    static void DeclareFields(engine::FieldList<RendererSkinElement>& fields);
 };

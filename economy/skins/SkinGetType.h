@@ -22,11 +22,6 @@ inline bool IsSkinGetType(std::int64_t value) {
 
 template <>
 struct engine::JsonCodec<SkinGetType> {
-    static bool Read(const Json& json, SkinGetType& out, ReadContext& context) {
-        if (!json.is_number_integer() || !IsSkinGetType(json.get<std::int64_t>()))
-            return context.Error("expected a way to obtain a skin (a whole number from 0 to 7)"), false;
-        out = static_cast<SkinGetType>(json.get<std::int64_t>());
-        return true;
-    }
-    static Json Write(SkinGetType value, WriteContext&) { return static_cast<std::int32_t>(value); }
+    static bool Read(const Json& json, SkinGetType& out, ReadContext& context);
+    static Json Write(SkinGetType value, WriteContext& context);
 };

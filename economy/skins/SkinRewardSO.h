@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "economy/skins/ISkinReward.h"
+#include "engine/core/FieldCodec.h"
 #include "framework/rewards/CustomizableRewardSO.h"
 
 template <class T>

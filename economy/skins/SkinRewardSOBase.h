@@ -2,6 +2,7 @@
 // A skin reward with look data of type SI (a SkinInfo record), serialized with the asset.
 // SkinInfo() hands the look data out as the base type; TypedSkinInfo() as SI.
 #include "economy/skins/SkinRewardSO.h"
+#include "engine/core/FieldCodec.h"
 
 template <class T, class SI>
 class SkinRewardSOBase : public SkinRewardSO<T> {

@@ -9,9 +9,10 @@
 #include "ads/analytics/AnalyticsManager.h"
 #include "ads/analytics/AnalyticsParameters.h"
 #include "ads/analytics/AnalyticsType.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/save/SaveStore.h"
+#include "engine/text/Excerpt.h"
 #include "engine/text/StringHelpers.h"
 #include "engine/text/TextFormat.h"
 #include "framework/saving/UnreadableSaveEntry.h"
@@ -32,21 +33,13 @@ const SkinsResourcesHandlerCore::RewardList& NoSkins() {
     return empty;
 }
 
-// Saved ids may be anything typed into the file; a log line shows a short, single-line excerpt.
-std::string Excerpt(const std::string& text) {
-    std::string excerpt = text.substr(0, 40);
-    for (char& c : excerpt)
-        if (static_cast<unsigned char>(c) < 0x20) c = '?';
-    return "'" + excerpt + (text.size() > 40 ? "...'" : "'");
-}
-
 // Counts the faults of one saved entry for its single log line, naming the first few.
 class Faults {
 public:
     void Add(const std::string& kind, const std::string& example = {}) {
         auto& [count, examples] = _kinds[kind];
         ++count;
-        if (!example.empty() && count <= 3) examples += (examples.empty() ? "" : ", ") + Excerpt(example);
+        if (!example.empty() && count <= 3) examples += (examples.empty() ? "" : ", ") + engine::Excerpt(example);
     }
     bool Any() const { return !_kinds.empty(); }
     std::string Text() const {
@@ -117,7 +110,7 @@ ISkinReward* SkinsResourcesHandlerCore::UsedSkinReward() const {
 void SkinsResourcesHandlerCore::AddResource(SkinValue addData) {
     if (!IsKnownSkin(addData.SkinId)) {
         engine::LogError(engine::Format("{0}: refused to grant or advance {1}, which is not a skin of this family", Owner(),
-                                        Excerpt(addData.SkinId)));
+                                        engine::Excerpt(addData.SkinId)));
         return;
     }
     if (addData.Progress.Value == 0) {
@@ -312,7 +305,7 @@ void SkinsResourcesHandlerCore::LoadSavedState() {
     const std::string lastKey = Key(LastProgressSkinKey);
     _lastProgressRewardId = LoadText(lastKey);
     if (!_lastProgressRewardId.empty() && HasResource(SkinValue(_lastProgressRewardId))) {
-        ReportUnreadable(lastKey, "names " + Excerpt(_lastProgressRewardId) + ", a skin already owned",
+        ReportUnreadable(lastKey, "names " + engine::Excerpt(_lastProgressRewardId) + ", a skin already owned",
                          "the next progress skin is drawn anew");
         _lastProgressRewardId.clear();
     }

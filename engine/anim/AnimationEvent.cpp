@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationEvent.h"
 
+#include "engine/core/FieldCodec.h"
+
 namespace engine {
 
 void AnimationEvent::DeclareFields(FieldList<AnimationEvent>& fields) {

@@ -7,8 +7,9 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ObjectFields.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {

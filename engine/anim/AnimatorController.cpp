@@ -9,7 +9,8 @@
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ObjectFields.h"
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {

@@ -17,6 +17,7 @@
 #include "engine/anim/AnimationEvent.h"
 #include "engine/anim/AnimatorParameters.h"
 #include "engine/content/Asset.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/text/NumberText.h"
 
 namespace engine {

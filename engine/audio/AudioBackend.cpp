@@ -5,7 +5,7 @@
 
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/core/BackendSlot.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/text/NumberText.h"
 

@@ -4,7 +4,8 @@
 
 #include "engine/audio/WavReader.h"
 #include "engine/content/ContentFile.h"
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {

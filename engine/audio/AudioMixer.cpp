@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "engine/text/NumberText.h"
 
 namespace engine {

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/text/NumberText.h"
 #include "engine/tween/Tweens.h"
 

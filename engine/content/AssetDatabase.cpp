@@ -7,7 +7,7 @@
 #include "engine/content/ObjectFields.h"
 #include "engine/content/ObjectTreeReader.h"
 #include "engine/content/TextAsset.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {

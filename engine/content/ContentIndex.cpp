@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/content/ContentFile.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

@@ -4,7 +4,8 @@
 
 #include "engine/content/ContentFile.h"
 #include "engine/core/ClassInfo.h"
-#include "engine/core/Log.h"
+#include "engine/text/Excerpt.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

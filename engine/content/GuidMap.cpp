@@ -5,7 +5,7 @@
 
 #include "engine/content/ContentFile.h"
 #include "engine/content/ContentIndex.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

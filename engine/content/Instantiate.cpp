@@ -9,7 +9,7 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ObjectFields.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 

@@ -4,7 +4,7 @@
 // same name); an unknown name or a bad value is one error line through the context and leaves
 // the member at its current value. Writing gives base fields first, in declaration order;
 // copying goes in the same order.
-#include "engine/core/ClassInfo.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

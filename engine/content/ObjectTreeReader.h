@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/ClassInfo.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include "engine/content/ContentFile.h"
 #include "engine/content/ObjectTreeReader.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics/PhysicsSettingsFile.h"
+#include "engine/text/Excerpt.h"
 
 namespace engine {
 
@@ -65,12 +65,24 @@ bool LoadSceneFile(const std::string& scenePath, Scene& scene) {
     return true;
 }
 
+namespace {
+std::vector<ContentInstallStep>& InstallSteps() {
+    static std::vector<ContentInstallStep> steps;
+    return steps;
+}
+}  // namespace
+
+bool RegisterContentInstallStep(ContentInstallStep step) {
+    InstallSteps().push_back(step);
+    return true;
+}
+
 bool InstallContent(Runtime& runtime) {
     SceneManager& scenes = runtime.Scenes();
     scenes.SetLoader(&LoadSceneFile);
     AssetDatabase& database = runtime.Service<AssetDatabase>();
     database.Index();
-    InstallPhysicsSettings(runtime);
+    for (ContentInstallStep step : InstallSteps()) step(runtime);
     const std::filesystem::path file = database.ContentDir() / BuildSettingsFile;
     const auto text = ReadWholeFile(file);
     if (!text) {

@@ -21,4 +21,11 @@ bool LoadSceneFile(const std::string& scenePath, Scene& scene);
 // or name a scene that does not exist; the loader is set in any case.
 bool InstallContent(Runtime& runtime);
 
+// A start-up step of a layer above the content that reads its own settings file (the physics
+// settings), run by InstallContent after indexing in the order registered. Registered before
+// main by a static registrar, like classes, so the content layer needs no header of theirs;
+// a step reports its own faults.
+using ContentInstallStep = bool (*)(Runtime& runtime);
+bool RegisterContentInstallStep(ContentInstallStep step);
+
 }  // namespace engine

@@ -1,6 +1,6 @@
-#include "engine/core/ClassInfo.h"
+#include "engine/core/FieldCodec.h"
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -126,13 +126,6 @@ bool ReadFields(const std::vector<FieldInfo>& fields, void* owner, const Json& j
         ok = found->read(owner, it.value(), context) && ok;
     }
     return ok;
-}
-
-std::string ExceptionText(const std::exception& error) {
-    std::string message = error.what();
-    if (const std::size_t tag = message.find("] "); message.starts_with("[json.exception.") && tag != std::string::npos)
-        message.erase(0, tag + 2);
-    return message;
 }
 
 bool CopyField(const FieldInfo& field, const void* from, void* to, CopyContext& context) {

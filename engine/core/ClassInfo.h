@@ -6,15 +6,21 @@
 // Fields are declared in `static void DeclareFields(engine::FieldList<Type>&)`, in
 // declaration order; defaults are the member initialisers. Each declared field can be read
 // from JSON, written to JSON and copied from one owner to another (Instantiate).
+// This header knows JSON by its forward declaration only, since nearly every file includes
+// it: the file that defines a DeclareFields (its .cpp, or the header of a class template)
+// includes "engine/core/FieldCodec.h", which has the JSON library and the field codecs; a
+// DeclareFields compiled without it stops at a static_assert naming that header.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Object.h"
 
@@ -24,6 +30,10 @@ using Json = nlohmann::json;
 class ReadContext;
 class WriteContext;
 class CopyContext;
+// The codec of a value type that is neither a primitive nor a record (FieldCodec.h). A header
+// may declare a specialisation's Read and Write here and define them in its .cpp file.
+template <class T>
+struct JsonCodec;
 
 struct FieldInfo {
     std::string name;
@@ -35,17 +45,40 @@ struct FieldInfo {
     std::function<bool(const void* from, void* to, CopyContext& context)> copy;
 };
 
+// FieldCodec.h specialises this for its tag; the assert below reads it where a field is added.
+struct FieldCodecTag;
+template <class M, class Tag>
+struct FieldCodecsIncluded : std::false_type {};
+
+// Both defined in FieldCodec.h.
+template <class C, class M, class Owner>
+FieldInfo MakeMemberField(std::string name, M Owner::*member);
+template <class C, class M, class Owner>
+FieldInfo MakeAccessorField(std::string name, M (Owner::*get)() const, void (Owner::*set)(M));
+
 template <class C>
 class FieldList {
 public:
     // The member may belong to a base of C (fields declared for a derived class's own use).
     template <class M, class Owner>
         requires std::is_base_of_v<Owner, C>
-    FieldList& Add(std::string name, M Owner::*member);
+    FieldList& Add(std::string name, M Owner::*member) {
+        static_assert(FieldCodecsIncluded<M, FieldCodecTag>::value,
+                      "DeclareFields is compiled without the field codecs: include \"engine/core/FieldCodec.h\" in the "
+                      "file that defines it (its .cpp file)");
+        _fields.push_back(MakeMemberField<C>(std::move(name), member));
+        return *this;
+    }
     // A field read and written through accessors (a setter that keeps invariants).
     template <class M, class Owner>
         requires std::is_base_of_v<Owner, C>
-    FieldList& AddAccessor(std::string name, M (Owner::*get)() const, void (Owner::*set)(M));
+    FieldList& AddAccessor(std::string name, M (Owner::*get)() const, void (Owner::*set)(M)) {
+        static_assert(FieldCodecsIncluded<M, FieldCodecTag>::value,
+                      "DeclareFields is compiled without the field codecs: include \"engine/core/FieldCodec.h\" in the "
+                      "file that defines it (its .cpp file)");
+        _fields.push_back(MakeAccessorField<C>(std::move(name), get, set));
+        return *this;
+    }
     std::vector<FieldInfo>& Fields() { return _fields; }
 
 private:
@@ -150,4 +183,3 @@ public:                                                                         
     [[maybe_unused]] static const bool ENGINE_REGISTER_CONCAT(engineRegistered_, __LINE__) =        \
         ::engine::ClassRegistry::Register(__VA_ARGS__::StaticClass())
 
-#include "engine/core/FieldCodec.h"

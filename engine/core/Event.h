@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/ThreadCheck.h"
 

@@ -12,6 +12,8 @@
 // through the CopyContext, others kept; a record gets its declared fields only, as a read
 // would. Value types with a JsonCodec are copied through that codec's JSON unless the codec
 // says `static constexpr bool CopiesByAssignment = true` (it holds no reference).
+// Include this header (not ClassInfo.h alone) in every file that defines a DeclareFields or a
+// JsonCodec: it brings the whole JSON library, so keep it out of widely included headers.
 #include <cmath>
 #include <concepts>
 #include <exception>
@@ -21,7 +23,15 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ClassInfo.h"
+#include "engine/text/Excerpt.h"
+
 namespace engine {
+
+template <class M>
+struct FieldCodecsIncluded<M, FieldCodecTag> : std::true_type {};
 
 class ReadContext {
 public:
@@ -71,12 +81,7 @@ public:
     virtual ReadContext& Reader() = 0;
 };
 
-// An exception's message without the JSON library's "[json.exception.x.n] " tag.
-std::string ExceptionText(const std::exception& error);
 
-// Extension point for value types that are neither primitives nor records.
-template <class T>
-struct JsonCodec;
 
 template <class T>
 concept HasJsonCodec = requires(const Json& json, T& value, ReadContext& read, WriteContext& write) {
@@ -313,10 +318,8 @@ bool CopyValue(const T& from, T& to, CopyContext& context) {
     }
 }
 
-template <class C>
-template <class M, class Owner>
-    requires std::is_base_of_v<Owner, C>
-FieldList<C>& FieldList<C>::Add(std::string name, M Owner::*member) {
+template <class C, class M, class Owner>
+FieldInfo MakeMemberField(std::string name, M Owner::*member) {
     FieldInfo info;
     info.name = name;
     info.read = [member, name](void* owner, const Json& json, ReadContext& context) {
@@ -349,14 +352,11 @@ FieldList<C>& FieldList<C>::Add(std::string name, M Owner::*member) {
             return true;
         }
     };
-    _fields.push_back(std::move(info));
-    return *this;
+    return info;
 }
 
-template <class C>
-template <class M, class Owner>
-    requires std::is_base_of_v<Owner, C>
-FieldList<C>& FieldList<C>::AddAccessor(std::string name, M (Owner::*get)() const, void (Owner::*set)(M)) {
+template <class C, class M, class Owner>
+FieldInfo MakeAccessorField(std::string name, M (Owner::*get)() const, void (Owner::*set)(M)) {
     FieldInfo info;
     info.name = name;
     using Value = std::decay_t<M>;
@@ -390,8 +390,10 @@ FieldList<C>& FieldList<C>::AddAccessor(std::string name, M (Owner::*get)() cons
             return true;
         }
     };
-    _fields.push_back(std::move(info));
-    return *this;
+    return info;
 }
 
 }  // namespace engine
+
+// The math types' codecs come with the others: a file defining DeclareFields needs no more.
+#include "engine/core/MathJson.h"

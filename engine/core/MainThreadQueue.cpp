@@ -1,6 +1,6 @@
 #include "engine/core/MainThreadQueue.h"
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/ThreadCheck.h"
 
 namespace engine {

@@ -4,23 +4,11 @@
 #include <cassert>
 
 #include "engine/core/ClassInfo.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
-
-namespace {
-// A Transform lives and dies with its GameObject; destroying it alone would leave the object
-// without its first component.
-bool RefuseLoneTransform(const Object* object) {
-    if (!object->GetClass().IsA(Transform::StaticClass())) return false;
-    const GameObject* owner = static_cast<const Transform*>(object)->GetGameObject();
-    if (owner == nullptr || owner->IsBeingDestroyed()) return false;
-    LogError("Can't destroy the Transform of " + owner->GetName() + " on its own; destroy the GameObject instead");
-    return true;
-}
-}  // namespace
 
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
@@ -86,7 +74,7 @@ void Object::DeclareFields(FieldList<Object>&) {}
 
 void Object::Destroy(Object* object) {
     if (object == nullptr || !object->IsAlive() || object->IsBeingDestroyed()) return;
-    if (RefuseLoneTransform(object)) return;
+    if (object->RefusesDestroyAlone()) return;
     CurrentObjects().QueueDestroy(object);
 }
 
@@ -96,13 +84,13 @@ void Object::Destroy(Object* object, float delaySeconds) {
         Destroy(object);
         return;
     }
-    if (RefuseLoneTransform(object)) return;
+    if (object->RefusesDestroyAlone()) return;
     Runtime::Current().DestroyLater(object->GetInstanceId(), delaySeconds);
 }
 
 void Object::DestroyImmediate(Object* object) {
     if (object == nullptr || !object->IsAlive()) return;
-    if (RefuseLoneTransform(object)) return;
+    if (object->RefusesDestroyAlone()) return;
     CurrentObjects().DestroyNow(object);
 }
 

@@ -63,6 +63,9 @@ protected:
     // Called by the table when destruction is carried out: subclasses release children,
     // run hooks. The base marks the object dead.
     virtual void OnDestroyNow() {}
+    // True, after its one error line, when this object may not be destroyed on its own (it
+    // lives and dies with its owner); every Destroy form asks first.
+    virtual bool RefusesDestroyAlone() const { return false; }
 
 private:
     friend class ObjectTable;

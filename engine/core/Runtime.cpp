@@ -53,6 +53,7 @@ Runtime::Runtime(RuntimeOptions options) : _options(std::move(options)), _time(_
     }
     SetMainThread(std::this_thread::get_id());
     g_current.store(this, std::memory_order_release);
+    Log::SetCurrent(&_log);
     if (_options.logToStderr) _log.AddSink(StreamLogSink::Stderr());
     if (_options.dataDir.empty()) {
         _ownedDataDir = MakeTemporaryDataDir();
@@ -94,6 +95,7 @@ Runtime::~Runtime() {
         std::error_code ignored;
         std::filesystem::remove_all(_ownedDataDir, ignored);
     }
+    Log::SetCurrent(nullptr);
     g_current.store(nullptr, std::memory_order_release);
     SetMainThread(std::thread::id());
 }

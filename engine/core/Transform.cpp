@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -69,6 +70,13 @@ private:
     std::vector<T> _spill;
 };
 }  // namespace
+
+bool Transform::RefusesDestroyAlone() const {
+    const GameObject* owner = GetGameObject();
+    if (owner == nullptr || owner->IsBeingDestroyed()) return false;
+    LogError("Can't destroy the Transform of " + owner->GetName() + " on its own; destroy the GameObject instead");
+    return true;
+}
 
 const Transform::WorldPose& Transform::World() const {
     if (!_worldDirty) return _world;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/math/MathJson.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -88,6 +87,11 @@ public:
     int Depth() const;
     // Levels of the hierarchy from this transform down: 1 without children.
     int SubtreeDepth() const;
+
+protected:
+    // A Transform lives and dies with its GameObject; destroying it alone would leave the
+    // object without its first component.
+    bool RefusesDestroyAlone() const override;
 
 private:
     friend class GameObject;

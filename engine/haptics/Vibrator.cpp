@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/BackendSlot.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/haptics/RecordingVibrator.h"
 

@@ -1,5 +1,7 @@
 #include "engine/media/Sprite.h"
 
+#include "engine/core/FieldCodec.h"
+
 namespace engine {
 
 ENGINE_REGISTER(Sprite);

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/math/MathJson.h"
+#include "engine/log/Log.h"
+#include "engine/core/MathJson.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 

@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsLayers.h"
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {

@@ -10,9 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentFile.h"
-#include "engine/core/Log.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/math/PhysicsSettings.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -207,5 +208,8 @@ bool InstallPhysicsSettings(Runtime& runtime) {
     }
     return ApplyPhysicsSettings(*text, PhysicsSettingsFileName);
 }
+
+// Read whenever content is installed.
+[[maybe_unused]] static const bool g_installStepRegistered = RegisterContentInstallStep(&InstallPhysicsSettings);
 
 }  // namespace engine

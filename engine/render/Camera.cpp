@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/render/FiniteSetting.h"
+#include "engine/core/FiniteSetting.h"
 
 namespace engine {
 

@@ -11,7 +11,6 @@
 // end receives ProjectionMatrix and WorldToCameraMatrix in a RenderView when drawing comes.
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
-#include "engine/math/MathJson.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"

@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/FieldCodec.h"
+
 namespace engine {
 
 ENGINE_REGISTER(Material);

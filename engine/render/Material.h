@@ -4,7 +4,6 @@
 // a private one. Copies are run-time objects owned by the runtime, never written to content.
 #include "engine/content/Asset.h"
 #include "engine/math/Color.h"
-#include "engine/math/MathJson.h"
 
 namespace engine {
 

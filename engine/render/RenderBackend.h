@@ -21,7 +21,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/RenderMatrix.h"
-#include "engine/ui/TextAnchor.h"
+#include "engine/render/TextAnchor.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/FiniteSetting.h"
+#include "engine/core/FiniteSetting.h"
 
 namespace engine {
 

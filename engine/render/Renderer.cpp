@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/FieldCodec.h"
+
 namespace engine {
 
 void Renderer::DeclareFields(FieldList<Renderer>& fields) {

@@ -1,6 +1,6 @@
 #pragma once
 // Draws one sprite in the world, tinted by its colour, in the renderer's sorting place.
-#include "engine/math/MathJson.h"
+#include "engine/math/Color.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/Renderer.h"
 

@@ -13,8 +13,9 @@
 #include <system_error>
 #include <type_traits>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/save/SavedJson.h"
+#include "engine/text/Excerpt.h"
 
 namespace engine {
 namespace {
@@ -92,27 +93,6 @@ bool StepRow(sqlite3_stmt* statement, int& rc) {
     const int step = sqlite3_step(statement);
     rc = step == SQLITE_ROW ? SQLITE_OK : step;
     return step == SQLITE_ROW;
-}
-
-// A short, single-line, printable excerpt of a stored text (a forged file's bytes) for a log
-// line: a control character or a byte that is not part of valid UTF-8 shows as '?'.
-std::string Excerpt(std::string_view text) {
-    constexpr std::size_t Limit = 40;
-    std::string excerpt;
-    std::size_t at = 0;
-    while (at < text.size() && at < Limit) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const std::string_view sequence = text.substr(at, length);
-        if (lead >= 0x80 && sequence.size() == length && savedjson::IsValidUtf8(sequence)) {
-            excerpt += sequence;
-            at += length;
-        } else {
-            excerpt += lead < 0x20 || lead >= 0x7F ? '?' : static_cast<char>(lead);
-            ++at;
-        }
-    }
-    return "'" + excerpt + (at < text.size() ? "...'" : "'");
 }
 
 // A column as the copy keeps it: a text in UTF-8 whatever the file's encoding, a blob byte for
@@ -245,10 +225,10 @@ LoadResult SaveFile::Decode(const Entry& entry, T& out, std::string& reason) con
                 entry.json = std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text));
             } catch (const nlohmann::json::exception& error) {
                 // Also what a number beyond a double ("1e400") or bad UTF-8 throws.
-                reason = "not valid JSON: " + savedjson::Message(error);
+                reason = "not valid JSON: " + ExceptionText(error);
                 return LoadResult::Malformed;
             } catch (const std::exception& error) {
-                reason = savedjson::Message(error);
+                reason = ExceptionText(error);
                 return LoadResult::Malformed;
             }
         }
@@ -276,8 +256,8 @@ bool SaveFile::MakeEntry(std::string_view key, const T& value, Entry& entry) con
     entry.typeTag = static_cast<int>(TagOf<T>());
     if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
         if (!std::isfinite(value)) {
-            LogError(_label + ": refused to save a non-finite number under '" + std::string(key) +
-                     "'; the stored value stays");
+            LogError(_label + ": refused to save a non-finite number under " + Excerpt(key, 80) +
+                     "; the stored value stays");
             return false;
         }
         entry.value = static_cast<double>(value);
@@ -296,18 +276,18 @@ bool SaveFile::MakeEntry(std::string_view key, const T& value, Entry& entry) con
                 entry.value = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
                 entry.json = std::make_shared<const nlohmann::json>(value);
             } catch (const std::exception& error) {
-                refusal = "it is not valid UTF-8: " + savedjson::Message(error);
+                refusal = "it is not valid UTF-8: " + ExceptionText(error);
             }
         }
         if (!refusal.empty()) {
-            LogError(_label + ": refused to save '" + std::string(key) + "' as JSON (" + refusal +
+            LogError(_label + ": refused to save " + Excerpt(key, 80) + " as JSON (" + refusal +
                      "); the stored value stays");
             return false;
         }
     } else {
         if (value.ticks < 0 || value.ticks > SaveDateTime::MaxTicks) {
-            LogError(_label + ": refused to save an out-of-range date-time under '" + std::string(key) +
-                     "'; the stored value stays");
+            LogError(_label + ": refused to save an out-of-range date-time under " + Excerpt(key, 80) +
+                     "; the stored value stays");
             return false;
         }
         entry.value = value.ticks;
@@ -317,7 +297,7 @@ bool SaveFile::MakeEntry(std::string_view key, const T& value, Entry& entry) con
 
 bool SaveFile::MakeJsonTextEntry(std::string_view key, std::string text, Entry& entry) const {
     if (const std::string refusal = savedjson::TextRefusal(text); !refusal.empty()) {
-        LogError(_label + ": refused to save '" + std::string(key) + "' as JSON (" + refusal + "); the stored value stays");
+        LogError(_label + ": refused to save " + Excerpt(key, 80) + " as JSON (" + refusal + "); the stored value stays");
         return false;
     }
     entry.typeTag = static_cast<int>(SaveType::Json);
@@ -358,10 +338,10 @@ T SaveFile::Load(std::string_view key, const T& defaultValue) {
     if (!entry.reported) {
         entry.reported = true;
         if (result == LoadResult::TypeMismatch) {
-            LogError(_label + ": entry '" + std::string(key) + "' holds " + TypeName(entry.typeTag) +
+            LogError(_label + ": entry " + Excerpt(key, 80) + " holds " + TypeName(entry.typeTag) +
                      " but was read as " + TypeName(static_cast<int>(TagOf<T>())) + "; the default applies");
         } else {
-            LogError(_label + ": entry '" + std::string(key) + "' is malformed (" + reason +
+            LogError(_label + ": entry " + Excerpt(key, 80) + " is malformed (" + reason +
                      "); the default applies");
         }
     }
@@ -648,7 +628,7 @@ void SaveFile::ReportWriteFailure(std::string_view key, std::string_view reason)
     // A full or read-only disk fails every write; one line says so until a write succeeds again.
     if (_writeFailing) return;
     _writeFailing = true;
-    LogError(_label + ": could not write '" + std::string(key) + "' (" + std::string(reason) +
+    LogError(_label + ": could not write " + Excerpt(key, 80) + " (" + std::string(reason) +
              "); the value is kept pending and written with the next write, at pause or at quit");
 }
 
@@ -907,7 +887,6 @@ std::string SaveFile::CheckSchema(bool& damaged, bool& hasTable, bool readOnly) 
     }
     return {};
 }
-
 
 std::string SaveFile::LoadRows(bool& damaged) {
     // The store writes a key as a UTF-8 text, which replaces a text row of the same bytes in a

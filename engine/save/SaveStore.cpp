@@ -8,17 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
+#include "engine/text/Excerpt.h"
 
 namespace engine {
 namespace {
-
-std::string Printable(std::string_view name) {
-    std::string text(name.substr(0, 80));
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20) c = '?';
-    return text;
-}
 
 // A journal row's key: "<sequence, 20 digits>/<file>/<key>". File names hold no '/'; keys may.
 constexpr std::size_t SequenceDigits = 20;
@@ -82,11 +76,11 @@ SaveFile& SaveStore::File(std::string_view name) {
     if (name.empty()) name = DefaultFileName;
     if (const auto it = _files.find(name); it != _files.end()) return *it->second;
     if (!IsPlainSaveFileName(name) || name == TransactionsFileName) {
-        LogError("Save file name '" + Printable(name) + "' is refused (" +
+        LogError("Save file name '" + Printable(name, 80) + "' is refused (" +
                  (name == TransactionsFileName ? "the store keeps its transactions there"
                                                : "it must be a plain file name") +
                  "); the call acts on an empty in-memory file");
-        _scratch = std::make_unique<SaveFile>(std::filesystem::path(), "Save file '" + Printable(name) + "'");
+        _scratch = std::make_unique<SaveFile>(std::filesystem::path(), "Save file '" + Printable(name, 80) + "'");
         return *_scratch;
     }
     auto file = std::make_unique<SaveFile>(_dataDir / std::string(name), "Save file '" + std::string(name) + "'");

@@ -97,16 +97,4 @@ std::string ValueRefusal(const nlohmann::json& value) {
     return {};
 }
 
-std::string Message(const std::exception& error) {
-    std::string_view text = error.what();
-    if (text.starts_with("[json.exception.")) {
-        const std::size_t close = text.find("] ");
-        if (close != std::string_view::npos) text.remove_prefix(close + 2);
-    }
-    std::string message(text.substr(0, 120));
-    for (char& c : message)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
-    return message;
-}
-
 }  // namespace engine::savedjson

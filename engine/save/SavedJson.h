@@ -3,7 +3,6 @@
 // that saves a value and every later run read the same thing: nested at most MaxDepth levels
 // (its readers walk it recursively), valid UTF-8, finite numbers only. Pure functions; nothing
 // here throws or logs.
-#include <exception>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -20,8 +19,5 @@ bool IsValidUtf8(std::string_view text);
 std::string TextRefusal(std::string_view text);
 // Empty when a load gives the value back as it is; otherwise what it would refuse or change.
 std::string ValueRefusal(const nlohmann::json& value);
-// The JSON library's message without its "[json.exception...] " prefix, printable ASCII only:
-// it may quote bytes of a forged file.
-std::string Message(const std::exception& error);
 
 }  // namespace engine::savedjson

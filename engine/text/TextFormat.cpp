@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/text/NumberText.h"
 #include "engine/text/StringHelpers.h"
 

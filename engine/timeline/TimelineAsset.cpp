@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "engine/text/NumberText.h"
 
 namespace engine {

@@ -22,9 +22,7 @@ struct TimelineTrack {
     TimelineTrackType type = TimelineTrackType::Animation;
     bool muted = false;
 
-    static void DeclareFields(FieldList<TimelineTrack>& fields) {
-        fields.Add("name", &TimelineTrack::name).Add("type", &TimelineTrack::type).Add("muted", &TimelineTrack::muted);
-    }
+    static void DeclareFields(FieldList<TimelineTrack>& fields);
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/Tweener.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 

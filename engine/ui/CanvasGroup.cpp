@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {

@@ -5,7 +5,6 @@
 // Drawing is the renderer's; this keeps what it draws.
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
-#include "engine/math/MathJson.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

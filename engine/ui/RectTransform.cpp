@@ -2,9 +2,10 @@
 
 #include <vector>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/math/MathJson.h"
+#include "engine/core/MathJson.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

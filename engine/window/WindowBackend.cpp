@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/BackendSlot.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/text/NumberText.h"

@@ -2,7 +2,7 @@
 
 #include "engine/content/ContentFile.h"
 #include "engine/content/ResourceStore.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace Quenlow::ResourcesFramework {

@@ -2,7 +2,8 @@
 
 #include "engine/content/ContentFile.h"
 #include "engine/content/ResourceStore.h"
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/assets/GuidMapper.h"
 #include "framework/time/DelayManager.h"

@@ -1,5 +1,6 @@
 #include "framework/audio/AudioSystemAudioSource.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"

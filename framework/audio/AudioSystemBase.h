@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Mathf.h"
 #include "engine/save/SaveStore.h"

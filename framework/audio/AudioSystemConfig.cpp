@@ -1,5 +1,7 @@
 #include "framework/audio/AudioSystemConfig.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(AudioSystemConfig);
 
 void AudioSystemConfig::DeclareFields(engine::FieldList<AudioSystemConfig>& fields) {

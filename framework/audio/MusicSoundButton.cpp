@@ -1,5 +1,6 @@
 #include "framework/audio/MusicSoundButton.h"
 
+#include "engine/core/FieldCodec.h"
 #include "framework/audio/MusicAudioSystem.h"
 
 ENGINE_REGISTER(MusicSoundButton);

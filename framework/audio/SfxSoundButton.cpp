@@ -1,5 +1,6 @@
 #include "framework/audio/SfxSoundButton.h"
 
+#include "engine/core/FieldCodec.h"
 #include "framework/audio/SfxAudioSystem.h"
 
 ENGINE_REGISTER(SfxSoundButton);

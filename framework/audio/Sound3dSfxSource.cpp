@@ -1,7 +1,7 @@
 #include "framework/audio/Sound3dSfxSource.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/math/MathJson.h"
+#include "engine/core/MathJson.h"
 #include "framework/audio/SfxAudioSystem.h"
 #include "framework/states/GameContainer.h"
 #include "framework/time/DelayManager.h"

@@ -12,10 +12,5 @@ struct CameraCustomSwitchSettings {
     float SwitchFollowSpeed = 0;
     float SwitchLookSpeed = 0;
 
-    static void DeclareFields(engine::FieldList<CameraCustomSwitchSettings>& fields) {
-        fields.Add("PrevCameraTypes", &CameraCustomSwitchSettings::PrevCameraTypes)
-            .Add("SwitchDuration", &CameraCustomSwitchSettings::SwitchDuration)
-            .Add("SwitchFollowSpeed", &CameraCustomSwitchSettings::SwitchFollowSpeed)
-            .Add("SwitchLookSpeed", &CameraCustomSwitchSettings::SwitchLookSpeed);
-    }
+    static void DeclareFields(engine::FieldList<CameraCustomSwitchSettings>& fields);
 };

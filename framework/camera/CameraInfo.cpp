@@ -1,5 +1,7 @@
 #include "framework/camera/CameraInfo.h"
 
+#include "engine/core/FieldCodec.h"
+
 void CameraInfo::DeclareFields(engine::FieldList<CameraInfo>& fields) {
     fields.Add("Type", &CameraInfo::Type)
         .Add("PositionOffset", &CameraInfo::PositionOffset)

@@ -7,7 +7,6 @@
 
 #include "engine/core/ClassInfo.h"
 #include "engine/math/AnimationCurve.h"
-#include "engine/math/MathJson.h"
 #include "engine/math/Vector3.h"
 #include "framework/camera/CameraCustomSwitchSettings.h"
 #include "framework/values/MinMaxFloat.h"

@@ -14,10 +14,5 @@ struct CameraShakeInfo {
 
     friend constexpr bool operator==(const CameraShakeInfo&, const CameraShakeInfo&) = default;
 
-    static void DeclareFields(engine::FieldList<CameraShakeInfo>& fields) {
-        fields.Add("Duration", &CameraShakeInfo::Duration)
-            .Add("Amount", &CameraShakeInfo::Amount)
-            .Add("DecreaseFactor", &CameraShakeInfo::DecreaseFactor)
-            .Add("IsUnscale", &CameraShakeInfo::IsUnscale);
-    }
+    static void DeclareFields(engine::FieldList<CameraShakeInfo>& fields);
 };

@@ -1,5 +1,7 @@
 #include "framework/camera/CameraTestController.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(CameraTestController);
 
 void CameraTestController::DeclareFields(engine::FieldList<CameraTestController>& fields) {

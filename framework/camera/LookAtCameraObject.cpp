@@ -1,5 +1,6 @@
 #include "framework/camera/LookAtCameraObject.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/math/Quaternion.h"
 #include "framework/states/GameContainer.h"
 

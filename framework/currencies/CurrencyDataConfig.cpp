@@ -1,5 +1,7 @@
 #include "framework/currencies/CurrencyDataConfig.h"
 
+#include "engine/core/FieldCodec.h"
+
 namespace Quenlow::ResourcesFramework {
 
 ENGINE_REGISTER(CurrencyDataConfig);

@@ -1,6 +1,7 @@
 #include "framework/events/AnimationEffectEventHandler.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "framework/pools/EffectsUtils.h"
 
 ENGINE_REGISTER(AnimationEffectEventHandler);

@@ -1,6 +1,8 @@
 #include "framework/events/AnimationGroupEventHandler.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/ForEachWhileAlive.h"
+#include "engine/log/Log.h"
 
 ENGINE_REGISTER(AnimationGroupEventHandler);
 
@@ -14,13 +16,8 @@ void AnimationGroupEventHandler::EventHandled(const std::string& eventKey) {
                          eventKey + "' is not passed round again");
         return;
     }
-    const engine::Ref<AnimationGroupEventHandler> self(this);
     const std::string key = eventKey;
-    const std::vector<engine::Ref<AnimationEventHandler>> handlers = _handlers;
     _isPassing = true;
-    for (const engine::Ref<AnimationEventHandler>& handler : handlers) {
-        if (AnimationEventHandler* live = handler.Get()) live->OnEvent(key);
-        if (!self) return;
-    }
+    if (!engine::ForEachWhileAlive(this, _handlers, [&](AnimationEventHandler& handler) { handler.OnEvent(key); })) return;
     _isPassing = false;
 }

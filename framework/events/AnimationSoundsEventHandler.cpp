@@ -1,5 +1,6 @@
 #include "framework/events/AnimationSoundsEventHandler.h"
 
+#include "engine/core/FieldCodec.h"
 #include "framework/audio/SfxAudioSystem.h"
 
 ENGINE_REGISTER(AnimationSoundsEventHandler);

@@ -1,6 +1,7 @@
 #include "framework/events/ButtonClickListener.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "framework/events/EventsManager.h"
 
 ENGINE_REGISTER(ButtonClickListener);

@@ -1,5 +1,6 @@
 #include "framework/events/ButtonPointerListener.h"
 
+#include "engine/core/FieldCodec.h"
 #include "framework/events/EventsManager.h"
 
 ENGINE_REGISTER(ButtonPointerListener);

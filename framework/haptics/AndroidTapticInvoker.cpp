@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/haptics/Vibrator.h"
 #include "engine/text/NumberText.h"
 

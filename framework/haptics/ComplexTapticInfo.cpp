@@ -1,5 +1,7 @@
 #include "framework/haptics/ComplexTapticInfo.h"
 
+#include "engine/core/FieldCodec.h"
+
 namespace TapticPlugin {
 
 void ComplexTapticElement::DeclareFields(engine::FieldList<ComplexTapticElement>& fields) {

@@ -1,5 +1,6 @@
 #include "framework/haptics/GameImpactInfo.h"
 
+#include "engine/core/FieldCodec.h"
 #include "framework/audio/SfxAudioSystem.h"
 #include "framework/haptics/TapticManager.h"
 #include "framework/pools/MulticallLockerManager.h"

@@ -1,5 +1,6 @@
 #include "framework/helpers/AttachedGameObject.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "framework/managers/MainGameMonoBehavour.h"
 

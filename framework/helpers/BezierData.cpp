@@ -1,6 +1,7 @@
 #include "framework/helpers/BezierData.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 
 namespace {
 
@@ -15,4 +16,11 @@ engine::Vector3 WorldPosition(const engine::Ref<engine::Transform>& point, const
 BezierDataInfo BezierData::Info() const {
     return BezierDataInfo{WorldPosition(Point1, "Point1"), WorldPosition(Point2, "Point2"), WorldPosition(Point3, "Point3"),
                           Amount};
+}
+
+void BezierData::DeclareFields(engine::FieldList<BezierData>& fields) {
+    fields.Add("Point1", &BezierData::Point1)
+        .Add("Point2", &BezierData::Point2)
+        .Add("Point3", &BezierData::Point3)
+        .Add("Amount", &BezierData::Amount);
 }

@@ -13,10 +13,5 @@ struct BezierData {
 
     BezierDataInfo Info() const;
 
-    static void DeclareFields(engine::FieldList<BezierData>& fields) {
-        fields.Add("Point1", &BezierData::Point1)
-            .Add("Point2", &BezierData::Point2)
-            .Add("Point3", &BezierData::Point3)
-            .Add("Amount", &BezierData::Amount);
-    }
+    static void DeclareFields(engine::FieldList<BezierData>& fields);
 };

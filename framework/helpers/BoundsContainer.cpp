@@ -1,5 +1,7 @@
 #include "framework/helpers/BoundsContainer.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(BoundsContainer);
 
 void BoundsContainer::DeclareFields(engine::FieldList<BoundsContainer>& fields) {

@@ -4,7 +4,7 @@
 // only: moving the object does not move it.
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
-#include "engine/math/MathJson.h"
+#include "engine/math/Vector3.h"
 #include "framework/values/VectorAxis.h"
 
 class BoundsContainer : public engine::Behaviour {

@@ -1,5 +1,7 @@
 #include "framework/helpers/BuildObjectsLinker.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(BuildObjectsLinker);
 
 void BuildObjectsLinker::DeclareFields(engine::FieldList<BuildObjectsLinker>& fields) {

@@ -8,7 +8,5 @@ struct ClampInfo {
     ClampType Type = ClampType::None;
     float MaxValue = 0;
 
-    static void DeclareFields(engine::FieldList<ClampInfo>& fields) {
-        fields.Add("Type", &ClampInfo::Type).Add("MaxValue", &ClampInfo::MaxValue);
-    }
+    static void DeclareFields(engine::FieldList<ClampInfo>& fields);
 };

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/text/TextFormat.h"
 #include "framework/values/MathUtils.h"
 

@@ -1,6 +1,6 @@
 #include "framework/helpers/LayerUtills.h"
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 

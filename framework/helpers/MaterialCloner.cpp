@@ -2,8 +2,9 @@
 
 #include <vector>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 ENGINE_REGISTER(MaterialCloner);
 

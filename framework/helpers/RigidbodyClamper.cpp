@@ -1,7 +1,8 @@
 #include "framework/helpers/RigidbodyClamper.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 ENGINE_REGISTER(RigidbodyClamper);
 

@@ -1,5 +1,6 @@
 #include "framework/helpers/SortingOrder.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 

@@ -1,6 +1,6 @@
 #include "framework/helpers/TimelineUtils.h"
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "framework/audio/MusicAudioSystem.h"
 #include "framework/audio/SfxAudioSystem.h"
 

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <span>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/input/Input.h"
 #include "framework/events/EventsManager.h"
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "engine/text/TextFormat.h"
 #include "engine/text/NumberText.h"
 #include "framework/loading/GameInitializeSettings.h"

@@ -1,5 +1,6 @@
 #include "framework/loading/GameInitializeEntityBase.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Runtime.h"
 #include "engine/text/NumberText.h"
 #include "engine/text/TextFormat.h"

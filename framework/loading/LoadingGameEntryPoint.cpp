@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/content/Instantiate.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Runtime.h"
 #include "engine/media/Sprite.h"
 #include "framework/managers/GameManager.h"

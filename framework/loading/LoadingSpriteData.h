@@ -7,11 +7,7 @@
 namespace GameLoading {
 
 struct LoadingSpriteData {
-    static void DeclareFields(engine::FieldList<LoadingSpriteData>& fields) {
-        fields.Add("AspectRatio", &LoadingSpriteData::AspectRatio)
-            .Add("SpriteAsset", &LoadingSpriteData::SpriteAsset)
-            .Add("_lastGuid", &LoadingSpriteData::_lastGuid);
-    }
+    static void DeclareFields(engine::FieldList<LoadingSpriteData>& fields);
 
     // Screen height divided by width.
     float AspectRatio = 0;

@@ -1,5 +1,7 @@
 #include "framework/loading/PrefabGameInitializeEntity.h"
 
+#include "engine/core/FieldCodec.h"
+
 namespace GameLoading {
 
 ENGINE_REGISTER(PrefabGameInitializeEntity);

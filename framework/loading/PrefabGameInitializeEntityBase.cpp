@@ -1,6 +1,7 @@
 #include "framework/loading/PrefabGameInitializeEntityBase.h"
 
 #include "engine/content/Instantiate.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Runtime.h"
 #include "engine/text/TextFormat.h"
 #include "framework/singletons/Lifecycle.h"

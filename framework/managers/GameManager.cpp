@@ -1,5 +1,6 @@
 #include "framework/managers/GameManager.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Runtime.h"
 #include "engine/text/NumberText.h"
 #include "engine/text/TextFormat.h"

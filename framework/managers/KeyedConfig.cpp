@@ -1,6 +1,6 @@
 #include "framework/managers/KeyedConfig.h"
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/text/TextFormat.h"
 
 engine::Asset* FindKeyedConfig(const engine::ClassInfo& type, const std::string& key, const std::string& owner) {

@@ -1,5 +1,6 @@
 #include "framework/pools/CompleteParticles.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Runtime.h"
 
 ENGINE_REGISTER(CompleteParticles);

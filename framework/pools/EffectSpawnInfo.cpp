@@ -1,5 +1,7 @@
 #include "framework/pools/EffectSpawnInfo.h"
 
+#include "engine/core/FieldCodec.h"
+
 void EffectSpawnInfo::DeclareFields(engine::FieldList<EffectSpawnInfo>& fields) {
     fields.Add("SourceEffect", &EffectSpawnInfo::SourceEffect)
         .Add("UseSourceTransform", &EffectSpawnInfo::UseSourceTransform)

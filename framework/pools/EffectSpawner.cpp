@@ -1,7 +1,8 @@
 #include "framework/pools/EffectSpawner.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "framework/pools/PoolUtils.h"
 
 ENGINE_REGISTER(EffectSpawner);

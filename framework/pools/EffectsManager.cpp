@@ -1,7 +1,7 @@
 #include "framework/pools/EffectsManager.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "framework/pools/PoolManager.h"
 #include "framework/states/GameContainer.h"
 

@@ -1,5 +1,7 @@
 #include "framework/pools/MulticallInfo.h"
 
+#include "engine/core/FieldCodec.h"
+
 const MulticallInfo MulticallInfo::Default{"", 0.05f};
 const MulticallInfo MulticallInfo::CoinsFinishFlyIteraction{"coins_finish_fly_iteraction", 0.05f};
 

@@ -5,7 +5,7 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Instantiate.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/helpers/MonoBehaviourUtils.h"
 

@@ -1,5 +1,6 @@
 #include "framework/pools/ParticleContainer.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 
 ENGINE_REGISTER(ParticleContainer);

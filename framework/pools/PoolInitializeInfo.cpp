@@ -1,5 +1,7 @@
 #include "framework/pools/PoolInitializeInfo.h"
 
+#include "engine/core/FieldCodec.h"
+
 const PoolInitializeInfo PoolInitializeInfo::Default{false, 10, true, nullptr};
 
 void PoolInitializeInfo::DeclareFields(engine::FieldList<PoolInitializeInfo>& fields) {

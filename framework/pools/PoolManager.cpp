@@ -1,6 +1,6 @@
 #include "framework/pools/PoolManager.h"
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "framework/helpers/MonoBehaviourUtils.h"
 
 ENGINE_REGISTER(PoolManager);

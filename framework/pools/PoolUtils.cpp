@@ -1,6 +1,6 @@
 #include "framework/pools/PoolUtils.h"
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "framework/pools/PoolManager.h"
 
 namespace {

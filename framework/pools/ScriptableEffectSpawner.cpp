@@ -1,5 +1,6 @@
 #include "framework/pools/ScriptableEffectSpawner.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Transform.h"
 #include "framework/pools/EffectsManager.h"
 

@@ -5,6 +5,7 @@
 // 64-bit, so 25 × 1.5 = 37.5 gives 38 and 15 × 1.5 = 22.5 gives 22. The result is always a
 // whole number; it is not squeezed through a 32-bit integer, so amounts of 2^31 and more (idle
 // multipliers reach them) are granted as they are instead of wrapping.
+#include "engine/core/FieldCodec.h"
 #include "framework/rewards/CustomizableRewardSO.h"
 #include "framework/rewards/IHasAmount.h"
 

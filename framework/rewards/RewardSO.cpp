@@ -1,5 +1,7 @@
 #include "framework/rewards/RewardSO.h"
 
+#include "engine/core/FieldCodec.h"
+
 namespace Quenlow::ResourcesFramework {
 
 void RewardSO::DeclareFields(engine::FieldList<RewardSO>& fields) {

@@ -2,7 +2,8 @@
 
 #include <map>
 
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/text/TextFormat.h"
 #include "framework/rewards/ISkinEntry.h"

@@ -1,5 +1,6 @@
 #include "framework/screens/ButtonBase.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 
 ENGINE_REGISTER(ButtonBase);

@@ -1,5 +1,7 @@
 #include "framework/screens/FpsCounterScreen.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(FpsCounterScreen);
 
 void FpsCounterScreen::DeclareFields(engine::FieldList<FpsCounterScreen>& fields) {

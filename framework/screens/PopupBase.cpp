@@ -1,5 +1,6 @@
 #include "framework/screens/PopupBase.h"
 
+#include "engine/core/FieldCodec.h"
 #include "framework/screens/ScreensManager.h"
 
 ENGINE_REGISTER(PopupBase);

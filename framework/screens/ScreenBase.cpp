@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldCodec.h"
+#include "engine/core/ForEachWhileAlive.h"
 #include "engine/core/GameObject.h"
 #include "framework/values/AnimatorConstants.h"
 #include "framework/values/StringUtils.h"
@@ -52,28 +54,14 @@ void ScreenBase::Create() {
     std::stable_sort(found.begin(), found.end(),
                      [](const IScreenComponent* a, const IScreenComponent* b) { return a->Order() < b->Order(); });
     for (IScreenComponent* component : found) screenComponents.emplace_back(component);
-    const engine::Ref<ScreenBase> self(this);
-    for (const engine::Ref<ScreenBase>& dependency : std::vector(dependencyScreens)) {
-        if (ScreenBase* screen = dependency.Get()) screen->Create();
-        if (!self) return;
-    }
-    for (const engine::Ref<IScreenComponent>& component : std::vector(screenComponents)) {
-        if (IScreenComponent* live = component.Get()) live->Create();
-        if (!self) return;
-    }
+    if (!engine::ForEachWhileAlive(this, dependencyScreens, [&](ScreenBase& screen) { screen.Create(); })) return;
+    engine::ForEachWhileAlive(this, screenComponents, [&](IScreenComponent& live) { live.Create(); });
 }
 
 void ScreenBase::Initialize(const ScreenBaseShowInfoPtr& data) {
     showData = data;
-    const engine::Ref<ScreenBase> self(this);
-    for (const engine::Ref<ScreenBase>& dependency : std::vector(dependencyScreens)) {
-        if (ScreenBase* screen = dependency.Get()) screen->Initialize(data);
-        if (!self) return;
-    }
-    for (const engine::Ref<IScreenComponent>& component : std::vector(screenComponents)) {
-        if (IScreenComponent* live = component.Get()) live->Initialize(data);
-        if (!self) return;
-    }
+    if (!engine::ForEachWhileAlive(this, dependencyScreens, [&](ScreenBase& screen) { screen.Initialize(data); })) return;
+    engine::ForEachWhileAlive(this, screenComponents, [&](IScreenComponent& live) { live.Initialize(data); });
 }
 
 void ScreenBase::Show() {
@@ -86,14 +74,8 @@ void ScreenBase::Show() {
     }
     wasShowed = true;
     const engine::Ref<ScreenBase> self(this);
-    for (const engine::Ref<ScreenBase>& dependency : std::vector(dependencyScreens)) {
-        if (ScreenBase* screen = dependency.Get()) screen->Show();
-        if (!self) return;
-    }
-    for (const engine::Ref<IScreenComponent>& component : std::vector(screenComponents)) {
-        if (IScreenComponent* live = component.Get()) live->Show();
-        if (!self) return;
-    }
+    if (!engine::ForEachWhileAlive(this, dependencyScreens, [&](ScreenBase& screen) { screen.Show(); })) return;
+    if (!engine::ForEachWhileAlive(this, screenComponents, [&](IScreenComponent& live) { live.Show(); })) return;
     screenAnimatorBehaviours.clear();
     for (const engine::Ref<engine::Animator>& animator : animators)
         if (engine::Animator* live = animator.Get())
@@ -123,18 +105,9 @@ void ScreenBase::Hide(const OptionalScreenBaseHideInfo& data) {
     const engine::Ref<ScreenBase> self(this);
     SwitchActivity(false, animated);
     if (!self) return;
-    for (const engine::Ref<ScreenBase>& dependency : std::vector(dependencyScreens)) {
-        if (ScreenBase* screen = dependency.Get()) screen->Hide(data);
-        if (!self) return;
-    }
-    for (const engine::Ref<IScreenComponent>& component : std::vector(screenComponents)) {
-        if (IScreenComponent* live = component.Get()) live->Hide();
-        if (!self) return;
-    }
-    for (const engine::Ref<ScreenControlElementBase>& element : std::vector(controlElements)) {
-        if (ScreenControlElementBase* live = element.Get()) live->Hide();
-        if (!self) return;
-    }
+    if (!engine::ForEachWhileAlive(this, dependencyScreens, [&](ScreenBase& screen) { screen.Hide(data); })) return;
+    if (!engine::ForEachWhileAlive(this, screenComponents, [&](IScreenComponent& live) { live.Hide(); })) return;
+    if (!engine::ForEachWhileAlive(this, controlElements, [&](ScreenControlElementBase& live) { live.Hide(); })) return;
     OnStartHide.RaiseOnce();
 }
 

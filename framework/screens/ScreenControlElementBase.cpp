@@ -1,5 +1,6 @@
 #include "framework/screens/ScreenControlElementBase.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 
 ENGINE_REGISTER(ScreenControlElementBase);

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "engine/content/Instantiate.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/text/TextFormat.h"
 #include "framework/helpers/MonoBehaviourUtils.h"
 #include "framework/time/DelayManager.h"

@@ -1,5 +1,7 @@
 #include "framework/screens/SwitchableUiElementBase.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(SwitchableUiElementBase);
 
 void SwitchableUiElementBase::DeclareFields(engine::FieldList<SwitchableUiElementBase>& fields) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Task.h"
 #include "framework/singletons/Lifecycle.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/singletons/Lifecycle.h"
 #include "framework/singletons/SingletonName.h"

@@ -1,5 +1,6 @@
 #include "framework/states/GameContainer.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Transform.h"
 #include "framework/levels/ICommonLevelsManager.h"
 #include "framework/statistics/StatisticsManager.h"

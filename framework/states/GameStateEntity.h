@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "framework/singletons/SingletonMonoBehaviour.h"

@@ -5,9 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/save/SaveStore.h"
+#include "engine/text/Excerpt.h"
 #include "engine/text/TextFormat.h"
 #include "framework/levels/ICommonLevelsManager.h"
 #include "framework/states/GameContainer.h"
@@ -19,15 +20,6 @@ engine::SaveStore& Store() { return engine::Runtime::Current().Save(); }
 
 // A few records are named in the log line; a forged map may hold thousands of bad ones.
 constexpr int MaxNamedRecords = 3;
-
-// Level names in the save may be anything a player typed into the file; a log line shows a
-// short, single-line excerpt.
-std::string Excerpt(const std::string& name) {
-    std::string excerpt = name.substr(0, 40);
-    for (char& c : excerpt)
-        if (static_cast<unsigned char>(c) < 0x20) c = '?';
-    return name.size() > 40 ? excerpt + "..." : excerpt;
-}
 
 bool IsFinite(const CommonLevelSaveInfo& info) { return std::isfinite(info.Progress) && std::isfinite(info.Time); }
 
@@ -62,7 +54,7 @@ std::map<std::string, CommonLevelSaveInfo> StatisticsManager::LevelsProgress() {
         std::string problems;
         const CommonLevelSaveInfo info = CommonLevelSaveInfo::FromJson(it.value(), problems);
         if (!problems.empty() && ++unreadable <= MaxNamedRecords)
-            named += engine::Format("{0}'{1}': {2}", named.empty() ? "" : "; ", Excerpt(it.key()), problems);
+            named += engine::Format("{0}{1}: {2}", named.empty() ? "" : "; ", engine::Excerpt(it.key()), problems);
         // Something that is not a record at all carries nothing worth keeping.
         if (it.value().is_object()) result.emplace(it.key(), info);
     }

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/managers/MainGameMonoBehavour.h"
 #include "framework/time/DelayManager.h"

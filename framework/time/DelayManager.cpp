@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 
 ENGINE_REGISTER(DelayManager);

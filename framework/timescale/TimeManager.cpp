@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Mathf.h"
 #include "engine/tween/Tweens.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Settings asset with shared animation curves, loaded once from the resource path
 // "CurvesStorage".
-#include "engine/math/MathJson.h"
+#include "engine/math/AnimationCurve.h"
 #include "framework/singletons/ScriptableSingleton.h"
 
 class CurvesStorage : public ScriptableSingleton<CurvesStorage> {

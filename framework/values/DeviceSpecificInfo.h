@@ -12,10 +12,5 @@ struct DeviceSpecificInfo {
     engine::Ref<engine::Object> PipelineAsset;
     float MaxSystemMemory = 0;  // megabytes
 
-    static void DeclareFields(engine::FieldList<DeviceSpecificInfo>& fields) {
-        fields.Add("QualityName", &DeviceSpecificInfo::QualityName)
-            .Add("ShouldConsiderWeak", &DeviceSpecificInfo::ShouldConsiderWeak)
-            .Add("PipelineAsset", &DeviceSpecificInfo::PipelineAsset)
-            .Add("MaxSystemMemory", &DeviceSpecificInfo::MaxSystemMemory);
-    }
+    static void DeclareFields(engine::FieldList<DeviceSpecificInfo>& fields);
 };

@@ -1,7 +1,8 @@
 #include "framework/values/DeviceSpecificSettingsStorage.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Device.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 ENGINE_REGISTER(DeviceSpecificSettingsStorage);
 
@@ -31,4 +32,8 @@ const DeviceSpecificInfo& DeviceSpecificSettingsStorage::ChooseFor(float memoryM
     _qualityIndex = index;
     _currentDeviceSpecific = QualityInfos[index];
     return *_currentDeviceSpecific;
+}
+
+void MultiPlatformDeviceSpecificSettingsStorage::DeclareFields(engine::FieldList<MultiPlatformDeviceSpecificSettingsStorage>& fields) {
+    DeclarePlatformFields(fields);
 }

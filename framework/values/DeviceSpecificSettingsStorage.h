@@ -36,7 +36,5 @@ public:
     MultiPlatformDeviceSpecificSettingsStorage(engine::Ref<DeviceSpecificSettingsStorage> android,
                                                engine::Ref<DeviceSpecificSettingsStorage> ios)
         : MultiPlatformInfo(android, ios) {}
-    static void DeclareFields(engine::FieldList<MultiPlatformDeviceSpecificSettingsStorage>& fields) {
-        DeclarePlatformFields(fields);
-    }
+    static void DeclareFields(engine::FieldList<MultiPlatformDeviceSpecificSettingsStorage>& fields);
 };

@@ -1,7 +1,7 @@
 #include "framework/values/ElementsCreator.h"
 
 #include "engine/content/Instantiate.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 namespace ElementsCreatorInternal {
 

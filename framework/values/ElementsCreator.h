@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 
 namespace ElementsCreatorInternal {

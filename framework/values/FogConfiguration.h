@@ -3,7 +3,7 @@
 // Distances are world units from the camera; Density serves the exponential modes.
 #include "engine/core/ClassInfo.h"
 #include "engine/math/FogMode.h"
-#include "engine/math/MathJson.h"
+#include "engine/math/Color.h"
 
 struct FogConfiguration {
     bool IsFog = false;
@@ -13,12 +13,5 @@ struct FogConfiguration {
     float Start = 0;
     float End = 0;
 
-    static void DeclareFields(engine::FieldList<FogConfiguration>& fields) {
-        fields.Add("IsFog", &FogConfiguration::IsFog)
-            .Add("Color", &FogConfiguration::Color)
-            .Add("Mode", &FogConfiguration::Mode)
-            .Add("Density", &FogConfiguration::Density)
-            .Add("Start", &FogConfiguration::Start)
-            .Add("End", &FogConfiguration::End);
-    }
+    static void DeclareFields(engine::FieldList<FogConfiguration>& fields);
 };

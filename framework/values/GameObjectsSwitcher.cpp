@@ -1,5 +1,7 @@
 #include "framework/values/GameObjectsSwitcher.h"
 
+#include "engine/core/FieldCodec.h"
+
 void GameObjectsSwitcher::DeclareFields(engine::FieldList<GameObjectsSwitcher>& fields) {
     fields.Add("enabledGameObjects", &GameObjectsSwitcher::enabledGameObjects)
         .Add("disabledGameObjects", &GameObjectsSwitcher::disabledGameObjects);

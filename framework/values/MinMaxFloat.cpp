@@ -1,6 +1,7 @@
 #include "framework/values/MinMaxFloat.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "engine/core/Random.h"
 
 float MinMaxFloat::RandomValue() const { return engine::GlobalRandom().Range(Min, Max); }
@@ -19,4 +20,8 @@ float MinMaxFloat::RatioByValue(float value) const {
         return 0;
     }
     return (value - Min) / (Max - Min);
+}
+
+void MinMaxFloat::DeclareFields(engine::FieldList<MinMaxFloat>& fields) {
+    fields.Add("Min", &MinMaxFloat::Min).Add("Max", &MinMaxFloat::Max);
 }

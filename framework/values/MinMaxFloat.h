@@ -23,7 +23,5 @@ public:
 
     friend constexpr bool operator==(const MinMaxFloat&, const MinMaxFloat&) = default;
 
-    static void DeclareFields(engine::FieldList<MinMaxFloat>& fields) {
-        fields.Add("Min", &MinMaxFloat::Min).Add("Max", &MinMaxFloat::Max);
-    }
+    static void DeclareFields(engine::FieldList<MinMaxFloat>& fields);
 };

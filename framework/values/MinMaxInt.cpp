@@ -1,8 +1,9 @@
 #include "framework/values/MinMaxInt.h"
 
+#include "engine/core/FieldCodec.h"
 #include <cstdint>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Random.h"
 #include "framework/values/MathUtils.h"
 
@@ -29,4 +30,8 @@ float MinMaxInt::RatioByValue(int value, ValueRoundType roundType) const {
     const auto offset = static_cast<float>(static_cast<std::int64_t>(value) - Min);
     const auto span = static_cast<float>(static_cast<std::int64_t>(Max) - Min);
     return static_cast<float>(MathUtils::RoundToInt(offset / span, roundType));
+}
+
+void MinMaxInt::DeclareFields(engine::FieldList<MinMaxInt>& fields) {
+    fields.Add("Min", &MinMaxInt::Min).Add("Max", &MinMaxInt::Max);
 }

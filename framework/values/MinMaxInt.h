@@ -27,9 +27,7 @@ public:
 
     friend constexpr bool operator==(const MinMaxInt&, const MinMaxInt&) = default;
 
-    static void DeclareFields(engine::FieldList<MinMaxInt>& fields) {
-        fields.Add("Min", &MinMaxInt::Min).Add("Max", &MinMaxInt::Max);
-    }
+    static void DeclareFields(engine::FieldList<MinMaxInt>& fields);
 };
 
 inline constexpr MinMaxInt MinMaxInt::One{1, 1};

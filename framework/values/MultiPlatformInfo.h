@@ -28,7 +28,7 @@ protected:
 
 class MultiPlatformBoolInfo : public MultiPlatformInfo<bool> {
 public:
-    static void DeclareFields(engine::FieldList<MultiPlatformBoolInfo>& fields) { DeclarePlatformFields(fields); }
+    static void DeclareFields(engine::FieldList<MultiPlatformBoolInfo>& fields);
     MultiPlatformBoolInfo() = default;
     MultiPlatformBoolInfo(bool android, bool ios) : MultiPlatformInfo(android, ios) {}
     static const MultiPlatformBoolInfo AllInclude;
@@ -38,21 +38,21 @@ inline const MultiPlatformBoolInfo MultiPlatformBoolInfo::AllInclude{true, true}
 
 class MultiPlatformFloatInfo : public MultiPlatformInfo<float> {
 public:
-    static void DeclareFields(engine::FieldList<MultiPlatformFloatInfo>& fields) { DeclarePlatformFields(fields); }
+    static void DeclareFields(engine::FieldList<MultiPlatformFloatInfo>& fields);
     MultiPlatformFloatInfo() = default;
     MultiPlatformFloatInfo(float android, float ios) : MultiPlatformInfo(android, ios) {}
 };
 
 class MultiPlatformIntInfo : public MultiPlatformInfo<int> {
 public:
-    static void DeclareFields(engine::FieldList<MultiPlatformIntInfo>& fields) { DeclarePlatformFields(fields); }
+    static void DeclareFields(engine::FieldList<MultiPlatformIntInfo>& fields);
     MultiPlatformIntInfo() = default;
     MultiPlatformIntInfo(int android, int ios) : MultiPlatformInfo(android, ios) {}
 };
 
 class MultiPlatformStringInfo : public MultiPlatformInfo<std::string> {
 public:
-    static void DeclareFields(engine::FieldList<MultiPlatformStringInfo>& fields) { DeclarePlatformFields(fields); }
+    static void DeclareFields(engine::FieldList<MultiPlatformStringInfo>& fields);
     MultiPlatformStringInfo() = default;
     MultiPlatformStringInfo(std::string android, std::string ios) : MultiPlatformInfo(std::move(android), std::move(ios)) {}
 };

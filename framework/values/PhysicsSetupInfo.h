@@ -18,9 +18,5 @@ public:
     static const PhysicsSetupInfo& Optimized();
     static const PhysicsSetupInfo& Default();
 
-    static void DeclareFields(engine::FieldList<PhysicsSetupInfo>& fields) {
-        fields.Add("FixedTimeStep", &PhysicsSetupInfo::FixedTimeStep)
-            .Add("DefaultSolverIterations", &PhysicsSetupInfo::DefaultSolverIterations)
-            .Add("DefaultSolverVelocityIterations", &PhysicsSetupInfo::DefaultSolverVelocityIterations);
-    }
+    static void DeclareFields(engine::FieldList<PhysicsSetupInfo>& fields);
 };

@@ -2,7 +2,7 @@
 // Applies physics presets to the current runtime: its solver settings and its fixed step
 // (both take effect from the next fixed step), and switches one body in or out of the
 // simulation.
-#include "engine/math/PhysicsSettings.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/values/PhysicsSetupInfo.h"

@@ -1,5 +1,7 @@
 #include "framework/values/TextsSettings.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(TextsSettings);
 
 void TextsSettings::DeclareFields(engine::FieldList<TextsSettings>& fields) {

@@ -2,7 +2,8 @@
 // Serialized tween parameters: how long, to what, and the ease as a curve over 0..1.
 // Plain data; the tween runner reads it when a tween starts, later edits do not reach it.
 #include "engine/core/ClassInfo.h"
-#include "engine/math/MathJson.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Vector3.h"
 
 template <class T>
 class TweenInfoBase {
@@ -20,10 +21,10 @@ protected:
 
 class TweenInfo : public TweenInfoBase<float> {
 public:
-    static void DeclareFields(engine::FieldList<TweenInfo>& fields) { DeclareTweenFields(fields); }
+    static void DeclareFields(engine::FieldList<TweenInfo>& fields);
 };
 
 class TweenInfoVector : public TweenInfoBase<engine::Vector3> {
 public:
-    static void DeclareFields(engine::FieldList<TweenInfoVector>& fields) { DeclareTweenFields(fields); }
+    static void DeclareFields(engine::FieldList<TweenInfoVector>& fields);
 };

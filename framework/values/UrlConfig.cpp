@@ -1,6 +1,7 @@
 #include "framework/values/UrlConfig.h"
 
 #include "engine/core/Device.h"
+#include "engine/core/FieldCodec.h"
 
 ENGINE_REGISTER(UrlConfig);
 

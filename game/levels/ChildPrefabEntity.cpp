@@ -1,5 +1,7 @@
 #include "game/levels/ChildPrefabEntity.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(ChildPrefabEntity);
 
 void DefaultChildPrefabInfo::DeclareFields(engine::FieldList<DefaultChildPrefabInfo>& fields) {

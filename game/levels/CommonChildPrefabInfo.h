@@ -4,7 +4,6 @@
 // and the scale at one, so an entry that sets only a position keeps the template's look.
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Transform.h"
-#include "engine/math/MathJson.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 

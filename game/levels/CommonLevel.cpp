@@ -1,5 +1,6 @@
 #include "game/levels/CommonLevel.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Runtime.h"
 #include "framework/values/LevelTypes.h"
 #include "game/levels/LevelTutorialTypes.h"

@@ -1,7 +1,8 @@
 #include "game/levels/CommonLevelChildLoader.h"
 
 #include "engine/content/Instantiate.h"
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "engine/text/TextFormat.h"
 #include "game/levels/ChildPrefabEntity.h"
 

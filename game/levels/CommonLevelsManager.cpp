@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/content/Instantiate.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/text/NumberText.h"
 #include "engine/text/StringHelpers.h"

@@ -1,5 +1,6 @@
 #include "game/locations/CommonLevelInfo.h"
 
+#include "engine/core/FieldCodec.h"
 #include "game/levels/CommonLevel.h"
 
 void CommonLevelInfo::DeclareFields(engine::FieldList<CommonLevelInfo>& fields) {

@@ -1,5 +1,6 @@
 #include "game/locations/CommonLocationInfo.h"
 
+#include "engine/core/FieldCodec.h"
 #include "framework/statistics/StatisticsManager.h"
 #include "framework/values/ListUtills.h"
 

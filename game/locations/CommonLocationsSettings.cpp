@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/log/Log.h"
 #include "engine/text/TextFormat.h"
 #include "framework/statistics/StatisticsManager.h"
 #include "framework/values/ListUtills.h"

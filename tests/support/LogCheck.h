@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 class LogCheck {
 public:

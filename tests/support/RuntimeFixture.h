@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/SceneLoader.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "tests/support/LogCheck.h"
 #include "tests/support/TempDir.h"

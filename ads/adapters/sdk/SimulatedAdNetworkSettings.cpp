@@ -1,5 +1,7 @@
 #include "ads/adapters/sdk/SimulatedAdNetworkSettings.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(SimulatedAdNetworkSettings);
 
 void SimulatedAdUnitFill::DeclareFields(engine::FieldList<SimulatedAdUnitFill>& fields) {

@@ -1,7 +1,7 @@
 #include "ads/analytics/adapters/AnalyticsAdapterStart.h"
 
 #include "engine/content/Instantiate.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/text/TextFormat.h"
 

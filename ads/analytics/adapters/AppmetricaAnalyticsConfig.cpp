@@ -1,5 +1,7 @@
 #include "ads/analytics/adapters/AppmetricaAnalyticsConfig.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(AppmetricaAnalyticsConfig);
 
 void AppmetricaAnalyticsConfig::DeclareFields(engine::FieldList<AppmetricaAnalyticsConfig>& fields) {

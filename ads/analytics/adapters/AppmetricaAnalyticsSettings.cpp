@@ -1,6 +1,7 @@
 #include "ads/analytics/adapters/AppmetricaAnalyticsSettings.h"
 
 #include "ads/analytics/adapters/AppmetricaAnalyticsImplementation.h"
+#include "engine/core/FieldCodec.h"
 
 ENGINE_REGISTER(AppmetricaAnalyticsSettings);
 

@@ -1,5 +1,7 @@
 #include "ads/analytics/adapters/AppsFlyerAnalyticsConfig.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(AppsFlyerAnalyticsConfig);
 
 void AppsFlyerAnalyticsConfig::DeclareFields(engine::FieldList<AppsFlyerAnalyticsConfig>& fields) {

@@ -1,6 +1,7 @@
 #include "ads/analytics/adapters/AppsflyerAnalyticsSettings.h"
 
 #include "ads/analytics/adapters/AppsflyerAnalyticsImplementation.h"
+#include "engine/core/FieldCodec.h"
 
 ENGINE_REGISTER(AppsflyerAnalyticsSettings);
 

@@ -1,6 +1,6 @@
 #include "ads/analytics/adapters/EditorAnalyticsImplementation.h"
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/text/TextFormat.h"
 
 void EditorAnalyticsImplementation::SendEvent(const std::string& eventName) {

@@ -2,7 +2,7 @@
 
 #include "ads/analytics/sdk/ISocialNetworkSdk.h"
 #include "ads/sdk/SdkBinding.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 void FacebookAnalytics::Initialize() {
     const std::shared_ptr<ISocialNetworkSdk> sdk = SdkBinding<ISocialNetworkSdk>::Current();

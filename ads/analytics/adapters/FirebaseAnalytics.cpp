@@ -1,7 +1,7 @@
 #include "ads/analytics/adapters/FirebaseAnalytics.h"
 
 #include "ads/sdk/SdkBinding.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/text/TextFormat.h"
 
 void FirebaseAnalytics::Initialize() {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
 std::shared_ptr<IAttributionSdk> IAttributionSdk::MakeStandIn() { return std::make_shared<AttributionSdkStandIn>(); }
 

@@ -1,5 +1,7 @@
 #include "ads/analytics/sdk/CloudAnalyticsStandInSettings.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(CloudAnalyticsStandInSettings);
 
 void CloudAnalyticsStandInSettings::DeclareFields(engine::FieldList<CloudAnalyticsStandInSettings>& fields) {

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 
 JsonLinesFile::JsonLinesFile(std::string fileName) : _path(engine::Runtime::Current().Options().dataDir / fileName) {}

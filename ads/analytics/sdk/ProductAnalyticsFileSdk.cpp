@@ -1,6 +1,7 @@
 #include "ads/analytics/sdk/ProductAnalyticsFileSdk.h"
 
 #include "ads/analytics/sdk/EventLine.h"
+#include "engine/core/FieldCodec.h"
 
 ENGINE_REGISTER(ProductAnalyticsFileSdk);
 

@@ -1,5 +1,6 @@
 #include "framework/loading/standins/CommonGameSplashScreen.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "framework/time/DelayManager.h"
 

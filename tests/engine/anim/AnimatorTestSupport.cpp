@@ -1,6 +1,7 @@
 #include "tests/engine/anim/AnimatorTestSupport.h"
 
 #include "engine/content/ObjectFields.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine::animtest {
 

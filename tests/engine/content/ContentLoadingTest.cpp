@@ -5,6 +5,7 @@
 #include "engine/content/ContentFile.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Scene.h"
 #include "tests/engine/content/ContentTestSupport.h"
 

@@ -1,5 +1,7 @@
 #include "tests/engine/content/ContentTestSupport.h"
 
+#include "engine/core/FieldCodec.h"
+
 namespace engine::contenttest {
 
 ENGINE_REGISTER(Settings);

@@ -18,7 +18,7 @@
 #include "engine/content/ResourceStore.h"
 #include "engine/content/TextAsset.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "tests/support/TempDir.h"
 

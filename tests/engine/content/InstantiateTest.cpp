@@ -6,8 +6,9 @@
 #include <map>
 
 #include "engine/content/ObjectFields.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Scene.h"
-#include "engine/math/MathJson.h"
+#include "engine/core/MathJson.h"
 #include "tests/engine/content/ContentTestSupport.h"
 
 namespace engine::contenttest {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/core/ClassInfo.h"
+#include "engine/core/FieldCodec.h"
 #include "tests/engine/core/CoreTestSupport.h"
 
 namespace engine::coretest {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
-#include "engine/math/PhysicsSettings.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;

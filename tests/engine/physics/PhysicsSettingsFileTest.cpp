@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/ContentFile.h"
-#include "engine/math/PhysicsSettings.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsSettingsFile.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 

@@ -1,3 +1,4 @@
+#include "engine/core/FieldCodec.h"
 #include "framework/haptics/GameImpactInfo.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "tests/framework/levels/TestLevels.h"
 
+#include "engine/core/FieldCodec.h"
+
 ENGINE_REGISTER(TestLevel);
 ENGINE_REGISTER(TestLocationsSettings);
 ENGINE_REGISTER(TestLevelsManager);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "framework/loading/GameEntryPointBase.h"
 #include "framework/managers/GameManager.h"

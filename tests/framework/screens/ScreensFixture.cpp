@@ -1,6 +1,7 @@
 #include "tests/framework/screens/ScreensFixture.h"
 
 #include "engine/content/AssetDatabase.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/content/Instantiate.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "framework/singletons/DataSaverMonoBehaviour.h"
 #include "framework/singletons/DataSaverSingleton.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/statistics/StatisticsManager.h"
 #include "tests/engine/save/Acknowledger.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ClassInfo.h"
+#include "engine/core/FieldCodec.h"
 #include "framework/states/GameContainer.h"
 #include "framework/timescale/TimeManager.h"
 #include "tests/framework/timescale/TimeScaleFixture.h"

@@ -1,3 +1,4 @@
+#include "engine/core/FieldCodec.h"
 #include "framework/values/GameObjectsSwitcher.h"
 
 #include <gtest/gtest.h>

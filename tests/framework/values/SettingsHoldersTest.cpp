@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Device.h"
-#include "engine/math/PhysicsSettings.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/text/TextFormat.h"
 #include "framework/values/DeviceSpecificSettingsStorage.h"
 #include "framework/values/MultiPlatformInfo.h"

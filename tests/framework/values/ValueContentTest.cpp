@@ -1,3 +1,4 @@
+#include "engine/core/FieldCodec.h"
 #include "framework/values/DeviceSpecificSettingsStorage.h"
 #include "framework/values/FogConfiguration.h"
 #include "framework/values/MinMaxInt.h"

@@ -1,4 +1,4 @@
-#include "engine/math/MathJson.h"
+#include "engine/core/MathJson.h"
 
 #include <gtest/gtest.h>
 

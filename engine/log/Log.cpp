@@ -1,8 +1,7 @@
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 
+#include <atomic>
 #include <cstdio>
-
-#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -90,14 +89,18 @@ void Log::RemoveSink(const ILogSink* sink) {
 }
 
 namespace {
+std::atomic<Log*> g_current = nullptr;
+
 void WriteTo(LogLevel level, std::string text) {
-    if (Runtime* runtime = Runtime::TryCurrent()) {
-        runtime->GetLog().Write(level, std::move(text));
+    if (Log* log = g_current.load(std::memory_order_acquire)) {
+        log->Write(level, std::move(text));
         return;
     }
     StreamLogSink::Stderr()->Write(LogEntry{level, std::move(text)});
 }
 }  // namespace
+
+void Log::SetCurrent(Log* log) { g_current.store(log, std::memory_order_release); }
 
 void LogError(std::string text) { WriteTo(LogLevel::Error, std::move(text)); }
 void LogWarning(std::string text) { WriteTo(LogLevel::Warning, std::move(text)); }

@@ -4,15 +4,14 @@
 // as an array of keys
 // {"time","value","inTangent","outTangent"}. Members left out keep the field's default; a
 // member of the wrong type or out of the float range is reported and the field keeps its
-// default. They hold no references, so copies assign them. Include this header wherever a
-// class declares fields of these types.
+// default. They hold no references, so copies assign them. FieldCodec.h includes this header.
 #include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <string>
 #include <utility>
 
-#include "engine/core/ClassInfo.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"

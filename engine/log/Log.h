@@ -1,9 +1,11 @@
 #pragma once
 // The engine log. One entry per call, level first; an entry may span several lines.
-// Entries go to the current runtime's sinks (standard error, an optional file, test captures);
-// with no runtime alive they go to standard error. Writing never throws. Any thread may write:
-// entries are delivered one at a time, under the log's lock, so sinks need no lock of their
-// own. Adding and removing sinks is for the main thread.
+// Entries go to the current log's sinks (standard error, an optional file, test captures); the
+// runtime makes its log the current one for its life, and with none current entries go to
+// standard error. The log sits below everything that writes to it and knows no runtime.
+// Writing never throws. Any thread may write: entries are delivered one at a time, under the
+// log's lock, so sinks need no lock of their own. Adding and removing sinks is for the main
+// thread.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,6 +64,8 @@ public:
     void Write(LogLevel level, std::string text);
     void AddSink(std::shared_ptr<ILogSink> sink);
     void RemoveSink(const ILogSink* sink);
+    // Where LogError and the others write; null sends them to standard error.
+    static void SetCurrent(Log* log);
 
 private:
     std::recursive_mutex _mutex;

@@ -1,4 +1,4 @@
-#include "engine/math/PhysicsSettings.h"
+#include "engine/physics/PhysicsSettings.h"
 
 #include "engine/core/Runtime.h"
 
