@@ -32,6 +32,15 @@ void CharacterHealthComponent::OnValidate() {
     if (_character == nullptr) _character = GetComponent<Character>();
 }
 
+namespace {
+
+// The channel is made on first use; a fighter without sounds never needs it.
+void PlaySound(AudioSystemUnit* unit) {
+    if (unit != nullptr) SfxAudioSystem::Instance()->Play(unit);
+}
+
+}  // namespace
+
 void CharacterHealthComponent::SetCurrentHealth(float value) {
     const float old = _currentHealth;
     const engine::Ref<CharacterHealthComponent> self(this);
@@ -39,10 +48,10 @@ void CharacterHealthComponent::SetCurrentHealth(float value) {
     OnHealthChanged.Raise(value);
     if (self == nullptr) return;
     if (_currentHealth <= 0) {
-        SfxAudioSystem::Instance()->Play(_killSound.Get());
+        PlaySound(_killSound.Get());
         OnKilled.Raise();
     } else if (value < old) {
-        SfxAudioSystem::Instance()->Play(_damageSound.Get());
+        PlaySound(_damageSound.Get());
         OnDamaged.Raise();
     }
 }

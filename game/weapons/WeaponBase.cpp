@@ -40,7 +40,7 @@ int WeaponBase::CalculateDamage(DamageInfo& info) {
     for (const DamageWeaponSetup& setup : _damages) {
         if (!Contains(setup.Ids, id)) continue;
         TapticPlugin::TapticManager::Instance().Impact(setup.Impact);
-        SfxAudioSystem::Instance()->Play(setup.Audio.Get());
+        if (setup.Audio != nullptr) SfxAudioSystem::Instance()->Play(setup.Audio.Get());
     }
     return 1;
 }
