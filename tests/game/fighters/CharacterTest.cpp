@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/timescale/TimeManager.h"
 #include "tests/game/fighters/FighterFixture.h"
 
 namespace {
@@ -42,6 +43,21 @@ TEST_F(CharacterTest, InitialisationStartsIdleStaticAndInitialisesTheBotPartsInO
     EXPECT_FALSE(fighter.animator->HasSpeedParameter());
     fighter.character->SwitchConstraints(true);
     EXPECT_EQ(fighter.main->Rigidbody()->GetConstraints(), Character::MovingConstraints);
+}
+
+// Bots keep their own pace in the player's slow motion: the animator's speed follows the speed
+// curve of the global time scale (here the default, linear from 0 to 1).
+TEST_F(CharacterTest, AnEnemyAnimatorFollowsTheSpeedCurveOfTheTimeScale) {
+    Fighter fighter = MakeFighter("Enemy");
+    auto* block = fighter.main->GetGameObject()->AddComponent<engine::BoxCollider>();
+    testsupport::ConfigureFields(*fighter.character, {{"_blockWeaponCollider", testsupport::Handle(block)}});
+    Play(fighter);
+    EXPECT_FALSE(block->GetEnabled());
+    fighter.character->SwitchBlockWeaponCollider(true);
+    EXPECT_TRUE(block->GetEnabled());
+    TimeManager::Instance().SetTimeScale(0.25f);
+    Frame();
+    EXPECT_FLOAT_EQ(fighter.animator->Animator()->Speed(), 0.25f);
 }
 
 TEST_F(CharacterTest, StateWritesFollowTheDamageRules) {

@@ -4,6 +4,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "game/standins/CharacterLocalSlicer.h"
+#include "game/standins/DamageInfoUiElement.h"
 #include "game/standins/SlicerBlade.h"
 #include "tests/game/fighters/FighterFixture.h"
 
@@ -149,6 +150,29 @@ TEST_F(DamageTest, ALethalHitRunsTheDeathBeforeThePushAndAsksTheBladeToCut) {
     EXPECT_FLOAT_EQ(slicer->SliceForce, 8);
     ASSERT_EQ(SliceRequests::All().size(), 1u);
     EXPECT_EQ(SliceRequests::All()[0].Target.Get(), fighter.Part("Spine").GetGameObject());
+}
+
+// Without a level the number goes to the top of the scene, at the hit piece, in the colour of
+// the fighter's skin.
+TEST_F(DamageTest, AHitShowsItsDamageNumberAtTheHitPieceInTheSkinColour) {
+    Fighter fighter = MakeFighter("Enemy");
+    engine::GameObject* number = engine::GameObject::CreateTemplate("DamageNumber");
+    auto* element = number->AddComponent<DamageInfoUiElement>();
+    testsupport::ConfigureFields(*fighter.health, {{"_damageInfoUiPrefab", testsupport::Handle(element)}});
+    testsupport::ConfigureFields(*fighter.character, {{"_canShowCharacterDamage", true}});
+    testsupport::ConfigureFields(*fighter.character->ComboSkinController(), {{"_characterColor", {{"r", 1}, {"g", 0.5}, {"b", 0}, {"a", 1}}}});
+    Play(fighter);
+    weapon->Info.Damage = 15;
+    ASSERT_EQ(weapon->Hit(*fighter.main->GetGameObject(), {0.6f, 1.4f, 0}, {1, 0, 0}), 1);
+    std::vector<DamageInfoUiElement*> shown;
+    for (const engine::Scene* scene : {runtime.Scenes().GetActiveScene(), runtime.Scenes().DontDestroyOnLoadScene()})
+        for (engine::GameObject* root : scene->RootObjects())
+            for (DamageInfoUiElement* copy : root->GetComponentsInChildren<DamageInfoUiElement>()) shown.push_back(copy);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FLOAT_EQ(shown[0]->Value, 15);
+    EXPECT_EQ(shown[0]->TextColor, engine::Color(1, 0.5f, 0, 1));
+    const Vector3 at = shown[0]->GetTransform().GetPosition();
+    ExpectNear(at, {PositionOf(fighter.Part("HandR")).x, PositionOf(fighter.Part("HandR")).y, 0});
 }
 
 // Contacts that arrive in the same physics step: the first decides, later ones find the
