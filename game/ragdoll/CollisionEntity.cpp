@@ -81,7 +81,9 @@ void CollisionEntity::ApplyNewState(CharacterState state) {
     engine::Rigidbody* body = _rigidbody.Get();
     if (body != nullptr && info->ShouldSetZeroVelocity) {
         body->SetVelocity({});
-        // A round trip through kinematic drops whatever motion the solver still holds.
+        // The round trip through kinematic is only marked and may cancel out before the next
+        // step, so the spin is zeroed here as well.
+        body->SetAngularVelocity({});
         const bool kinematic = body->IsKinematic();
         body->SetIsKinematic(true);
         body->SetIsKinematic(kinematic);
