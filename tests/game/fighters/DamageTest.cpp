@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/HeadlessAudio.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/standins/CharacterLocalSlicer.h"
 #include "game/standins/DamageInfoUiElement.h"
@@ -173,6 +174,33 @@ TEST_F(DamageTest, AHitShowsItsDamageNumberAtTheHitPieceInTheSkinColour) {
     EXPECT_EQ(shown[0]->TextColor, engine::Color(1, 0.5f, 0, 1));
     const Vector3 at = shown[0]->GetTransform().GetPosition();
     ExpectNear(at, {PositionOf(fighter.Part("HandR")).x, PositionOf(fighter.Part("HandR")).y, 0});
+}
+
+// Every feedback entry of the weapon for the receiver's id plays, also when the receiver is
+// Damaged and takes no health.
+TEST_F(DamageTest, EachMatchingFeedbackEntryOfTheWeaponPlaysItsSound) {
+    const auto unit = [&](const std::string& name) {
+        auto* sound = runtime.Objects().Create<AudioSystemUnit>();
+        sound->Clips = {engine::AudioClip::Create(name, 4410, 1, 44100)};
+        return sound;
+    };
+    LevelEntityId* otherId = runtime.Objects().Create<LevelEntityId>();
+    testsupport::ConfigureFields(*weapon, {{"_damages",
+                                            {{{"Ids", {testsupport::Handle(enemyId)}}, {"Audio", testsupport::Handle(unit("Slash"))}},
+                                             {{"Ids", {testsupport::Handle(otherId)}}, {"Audio", testsupport::Handle(unit("Clang"))}},
+                                             {{"Ids", {testsupport::Handle(otherId), testsupport::Handle(enemyId)}},
+                                              {"Audio", testsupport::Handle(unit("Thud"))}}}}});
+    Fighter fighter = MakeFighter("Enemy");
+    Play(fighter);
+    weapon->Info.Damage = 10;
+    ASSERT_EQ(weapon->Hit(*fighter.main->GetGameObject(), {0, 1, 0}, {1, 0, 0}), 1);
+    ExpectErrors(1, "Config not found AudioSystemConfig");  // no settings registry in this test
+    ASSERT_EQ(fighter.character->GetCharacterState(), CharacterState::Damaged);
+    ASSERT_EQ(weapon->Hit(*fighter.main->GetGameObject(), {0, 1, 0}, {1, 0, 0}), 1);
+    EXPECT_FLOAT_EQ(fighter.health->CurrentHealth(), 90);
+    std::vector<std::string> played;
+    for (const auto& voice : engine::HeadlessAudio::Active()->Voices()) played.push_back(voice.clip.name);
+    EXPECT_EQ(played, (std::vector<std::string>{"Slash", "Thud", "Slash", "Thud"}));
 }
 
 // Contacts that arrive in the same physics step: the first decides, later ones find the
