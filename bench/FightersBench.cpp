@@ -60,7 +60,7 @@ struct Level {
         const int perRow = 10;
         for (int i = 0; i < count; ++i) {
             engine::GameObject* copy = engine::Instantiate(*source);
-            copy->GetTransform().SetPosition({static_cast<float>(i % perRow) * 3.0f - 15, 0, static_cast<float>(i / perRow) * 3.0f});
+            copy->GetTransform().SetPosition({static_cast<float>(i % perRow) * 4.0f - 18, 0, static_cast<float>(i / perRow) * 4.0f});
             Character* fighter = copy->GetComponent<Character>();
             fighter->Initialize();
             // As the level does: a dead fighter is disposed.
