@@ -372,6 +372,7 @@ void PhysicsWorld::Impl::Remove(PhysicsEntry& entry) {
     entries[entry.slot] = entries.back();
     entries[entry.slot]->slot = entry.slot;
     entries.pop_back();
+    writeOrderStale = true;
     entry.inWorld = false;
     entry.dynamic = false;
     entry.rigid.reset();
@@ -437,6 +438,7 @@ void PhysicsWorld::Impl::Build(PhysicsEntry& entry) {
     const Vector3 angular = body != nullptr ? body->GetAngularVelocity() : Vector3::Zero();
     entry.slot = entries.size();
     entries.push_back(&entry);
+    writeOrderStale = true;
     entry.inWorld = true;
     if (body != nullptr) {
         body->ApplySettings();
@@ -513,6 +515,23 @@ void PhysicsWorld::Impl::SyncIn(PhysicsEntry& entry) {
     world.updateSingleAabb(entry.rigid.get());
     entry.lastPosition = position;
     entry.lastRotation = rotation;
+}
+
+const std::vector<PhysicsEntry*>& PhysicsWorld::Impl::WriteOrder() {
+    if (!writeOrderStale) return writeOrder;
+    writeOrderStale = false;
+    writeOrder = entries;
+    auto depth = [](const PhysicsEntry* entry) {
+        int levels = 0;
+        for (const Transform* at = entry->object->GetTransform().GetParent(); at != nullptr; at = at->GetParent()) ++levels;
+        return levels;
+    };
+    std::vector<std::pair<int, PhysicsEntry*>> sorted;
+    sorted.reserve(writeOrder.size());
+    for (PhysicsEntry* entry : writeOrder) sorted.emplace_back(depth(entry), entry);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < sorted.size(); ++i) writeOrder[i] = sorted[i].second;
+    return writeOrder;
 }
 
 void PhysicsWorld::Impl::SyncOut(PhysicsEntry& entry) {
@@ -711,7 +730,7 @@ void PhysicsWorld::Step(float dt) {
     _impl->world.stepSimulation(dt, 0, dt);
     gStepping = nullptr;
     _impl->ClampFastBodies();
-    for (PhysicsEntry* entry : _impl->entries) _impl->SyncOut(*entry);
+    for (PhysicsEntry* entry : _impl->WriteOrder()) _impl->SyncOut(*entry);
     _impl->FinishStep();
 }
 

@@ -106,6 +106,15 @@ struct PhysicsWorld::Impl {
     PhysicsDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PhysicsLayers& layers;  // the runtime's, looked up once: filters ask it per pair
     std::vector<PhysicsEntry*> entries;  // in the world, each at its slot
+    // The entries in the order their poses are written back after a step: ancestors before
+    // descendants, since writing a body's transform moves its child objects, and a child body
+    // written before its parent would be left displaced (then taken for a moved body and put
+    // back there at the next sync, which keeps a nested ragdoll jittering and awake). Rebuilt
+    // when an entry joins or leaves the world; a body object reparented while in the world keeps
+    // its old place until then.
+    std::vector<PhysicsEntry*> writeOrder;
+    bool writeOrderStale = true;
+    const std::vector<PhysicsEntry*>& WriteOrder();
     std::vector<PhysicsEntry*> changed;  // marked since the last apply
     std::vector<Joint*> joints;
     std::set<ColliderPair> ignored;

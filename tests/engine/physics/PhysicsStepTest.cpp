@@ -14,6 +14,29 @@ namespace {
 
 class PhysicsStepTest : public PhysicsFixture {};
 
+// Bodies nested in one hierarchy (as a ragdoll's limbs are) whose bodies joined the world
+// children first: writing a parent's pose back moves its child objects, so the poses must go
+// back parents first, or each child would be dragged along by its falling parent every step.
+TEST_F(PhysicsStepTest, NestedBodiesFallTogetherWhateverOrderTheyJoinedIn) {
+    std::vector<GameObject*> chain;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* object = GameObject::Create("Part" + std::to_string(i));
+        if (i > 0) object->GetTransform().SetParent(&chain.back()->GetTransform(), false);
+        object->GetTransform().SetPosition({2.0f * static_cast<float>(i), 10, 0});
+        object->AddComponent<BoxCollider>();
+        chain.push_back(object);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->AddComponent<Rigidbody>();
+    World().SyncTransforms();
+    for (int i = 0; i < 25; ++i) World().Step(0.02f);
+    const float fallen = chain.front()->GetTransform().GetPosition().y;
+    EXPECT_LT(fallen, 9.0f);
+    for (GameObject* part : chain) {
+        EXPECT_NEAR(part->GetTransform().GetPosition().y, fallen, 1e-3f) << part->GetName();
+        EXPECT_NEAR(part->GetComponent<Rigidbody>()->GetPosition().y, fallen, 1e-3f) << part->GetName();
+    }
+}
+
 TEST_F(PhysicsStepTest, ASteadyStepOfRestingBodiesAllocatesNothing) {
     if (!testsupport::AllocationCountingAvailable()) GTEST_SKIP() << "allocation counting is compiled out under the sanitizers";
     std::vector<ContactRecorder*> recorders{MakeFloor()->AddComponent<ContactRecorder>()};

@@ -1,0 +1,3 @@
+#include "game/damage/LevelEntityId.h"
+
+ENGINE_REGISTER(LevelEntityId);
