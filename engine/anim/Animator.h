@@ -6,11 +6,12 @@
 // advances, writes its curves to the bones it names (found by path when the clip is taken; a
 // missing one is a warning) and fires the events it passes in time order (at 0 on the first
 // advance, at the end when reached, every round of a loop up to 16 rounds per evaluation).
-// The root curves (empty path) also give the root's velocity over that advance. Callbacks may change the
-// animator: a state change asked for during a change follows it, and an evaluation stops once a
-// callback changed its state or destroyed it; a throw is logged. Enabling (the first time too)
-// rebinds: controller defaults, no state. Disabling leaves the state without exit callbacks.
-// Tests drive it directly through Evaluate, Play and FireEvent.
+// The root curves (empty path) also give the root's velocity over that advance. Callbacks may
+// change the animator: a state change asked for during a change follows it, and an evaluation
+// stops once a callback changed its state or destroyed it; a throw is logged. Enabling (the
+// first time too) rebinds: controller defaults, no state. Disabling leaves the state without
+// exit callbacks. Rebind then Evaluate(0) poses the default state at its start. Tests drive it
+// directly through Evaluate, Play, FireEvent and FireNamedEvent.
 #include <cstdint>
 #include <memory>
 #include <optional>
