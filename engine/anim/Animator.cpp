@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -95,7 +96,7 @@ Json JsonCodec<AnimatorUpdateMode>::Write(const AnimatorUpdateMode& value, Write
 }
 
 void Animator::DeclareFields(FieldList<Animator>& fields) {
-    fields.Add("controller", &Animator::_controller).Add("updateMode", &Animator::_updateMode);
+    fields.Add("controller", &Animator::_controller).Add("updateMode", &Animator::_updateMode).Add("avatar", &Animator::_avatar);
 }
 
 void Animator::Awake() {
@@ -130,6 +131,7 @@ void Animator::Bind() {
     if (controller == nullptr) return;
     _graph = controller->GetGraph();
     _parameters = _graph->parameters;
+    RefreshClips();
     BehaviourFieldsContext context(GetName());
     _behaviours.resize(_graph->states.size());
     for (std::size_t i = 0; i < _graph->states.size(); ++i) {
@@ -149,6 +151,9 @@ void Animator::Unbind() {
     for (const auto& list : _behaviours)
         for (const Ref<StateMachineBehaviour>& behaviour : list) Object::Destroy(behaviour.Get());
     _behaviours.clear();
+    _clips.clear();
+    _boundClip = nullptr;
+    _bones.clear();
     _graph.reset();
     _parameters = AnimatorParameters{};
     _state = -1;
@@ -160,6 +165,8 @@ void Animator::Unbind() {
 void Animator::Rebind() {
     ++_serial;
     if (_graph) _parameters = _graph->parameters;
+    _velocity = {};
+    _angularVelocity = {};
     _state = -1;
     _stateTime = 0;
     _stateAdvanced = false;
@@ -178,9 +185,10 @@ AnimatorStateInfo Animator::StateInfo(int state) const {
     info.FullPathHash = source.fullPathHash;
     info.ShortNameHash = source.shortNameHash;
     info.NormalizedTime = state == _state ? NormalizedTime() : 0;
-    info.Length = source.length;
+    const AnimationClip::Checked* clip = ClipData(state);
+    info.Length = clip != nullptr ? clip->length : 0;
     info.Speed = source.speed;
-    info.Loop = source.loop;
+    info.Loop = clip != nullptr && clip->loop;
     return info;
 }
 
@@ -192,7 +200,8 @@ bool Animator::HasState(int layerIndex, int stateNameHash) const {
 
 float Animator::NormalizedTime() const {
     if (_state < 0) return 0;
-    const float length = _graph->states[_state].length;
+    const AnimationClip::Checked* clip = ClipData(_state);
+    const float length = clip != nullptr ? clip->length : 0;
     if (length <= 0) return _stateAdvanced ? 1.0f : 0.0f;
     return static_cast<float>(_stateTime / length);
 }
@@ -311,6 +320,8 @@ void Animator::Evaluate(float deltaTime) {
     // An evaluation asked for from inside a state change would see half a change.
     if (!_graph || _graph->states.empty() || _changing) return;
     const Ref<Animator> self(this);
+    if (const AnimatorController* controller = _controller.Get(); controller != nullptr && controller->ClipsSerial() != _clipsSerial)
+        RefreshClips();
     if (_state < 0) {
         ChangeState(_graph->defaultState, false);
         if (!self || !_graph || _state < 0) return;
@@ -335,23 +346,26 @@ void Animator::Advance(const Ref<Animator>& self, float deltaTime) {
     const bool first = !_stateAdvanced;
     _stateTime = to;
     _stateAdvanced = true;
-    if (state.events.empty()) return;
+    // Held: a callback below may swap the clips.
+    const std::shared_ptr<const AnimationClip::Checked> clip = _clips[_state].data;
+    ApplyCurves(from, to, deltaTime);
+    if (clip == nullptr || clip->events.empty()) return;
 
     std::vector<const AnimationEvent*> due;
     const auto passes = [&](double time, bool includeFrom) { return (includeFrom ? time >= from : time > from) && time <= to; };
-    const double length = state.length;
+    const double length = clip->length;
     if (length <= 0) {
         if (first)
-            for (const AnimationEvent& event : state.events) due.push_back(&event);
-    } else if (!state.loop) {
-        for (const AnimationEvent& event : state.events)
+            for (const AnimationEvent& event : clip->events) due.push_back(&event);
+    } else if (!clip->loop) {
+        for (const AnimationEvent& event : clip->events)
             if (passes(event.Time, first)) due.push_back(&event);
     } else {
         long round = static_cast<long>(std::floor(from / length));
         const long lastRound = static_cast<long>(std::floor(to / length));
         if (lastRound - round >= MaxRoundsPerEvaluation) round = lastRound - MaxRoundsPerEvaluation + 1;
         for (; round <= lastRound; ++round)
-            for (const AnimationEvent& event : state.events)
+            for (const AnimationEvent& event : clip->events)
                 if (passes(static_cast<double>(round) * length + event.Time, first && round == 0)) due.push_back(&event);
     }
 
@@ -385,6 +399,114 @@ void Animator::FireEvent(std::string_view key) {
     AnimationEvent event;
     event.StringParameter = std::string(key);
     FireEvent(event);
+}
+
+void Animator::FireNamedEvent(std::string_view functionName) {
+    AnimationEvent event;
+    event.FunctionName = std::string(functionName);
+    FireEvent(event);
+}
+
+void Animator::RefreshClips() {
+    const AnimatorController* controller = _controller.Get();
+    if (controller != nullptr) _clipsSerial = controller->ClipsSerial();
+    if (!_graph) return;
+    _clips.resize(_graph->states.size());
+    for (std::size_t i = 0; i < _clips.size(); ++i) {
+        AnimationClip* clip = controller != nullptr ? controller->ClipOf(*_graph, static_cast<int>(i)) : _clips[i].clip.Get();
+        if (clip == _clips[i].clip.Get() && _clips[i].data) continue;
+        _clips[i].clip = clip;
+        _clips[i].data = clip != nullptr ? clip->GetChecked() : nullptr;
+    }
+}
+
+const AnimationClip::Checked* Animator::ClipData(int state) const {
+    return state >= 0 && static_cast<std::size_t>(state) < _clips.size() ? _clips[state].data.get() : nullptr;
+}
+
+AnimationClip* Animator::GetCurrentClip() const {
+    return _state >= 0 && static_cast<std::size_t>(_state) < _clips.size() ? _clips[_state].clip.Get() : nullptr;
+}
+
+namespace {
+
+Transform* FindByPath(Transform& root, std::string_view path) {
+    Transform* at = &root;
+    while (at != nullptr && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        at = at->Find(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at;
+}
+
+// A clip's seconds played, as a time on the clip.
+float ClipTime(const AnimationClip::Checked& clip, double played) {
+    if (clip.length <= 0) return 0;
+    if (!clip.loop) return static_cast<float>(std::min(played, static_cast<double>(clip.length)));
+    return static_cast<float>(std::fmod(played, static_cast<double>(clip.length)));
+}
+
+// The curve's value with every finished round of a loop added, so a difference over a wrap is
+// the distance travelled rather than a jump back to the start.
+Vector3 Travelled(const AnimationTransformCurve& curve, const AnimationClip::Checked& clip, double played) {
+    const Vector3 at = curve.Sample(ClipTime(clip, played), {});
+    if (!clip.loop || clip.length <= 0) return at;
+    const double rounds = std::floor(played / clip.length);
+    return at + (curve.Sample(clip.length, {}) - curve.Sample(0, {})) * static_cast<float>(rounds);
+}
+
+// Radians per second about an axis, for the turn from `from` to `to` in `seconds`.
+Vector3 AngularVelocityOf(Quaternion from, Quaternion to, float seconds) {
+    Quaternion turn = (to * from.Conjugate()).Normalized();
+    if (turn.w < 0) turn = {-turn.x, -turn.y, -turn.z, -turn.w};
+    const float half = std::acos(std::clamp(turn.w, -1.0f, 1.0f));
+    const float sine = std::sin(half);
+    if (sine < 1e-6f) return {};
+    const float rate = 2 * half / seconds / sine;
+    return {turn.x * rate, turn.y * rate, turn.z * rate};
+}
+
+}  // namespace
+
+void Animator::BindBones() {
+    const AnimationClip::Checked* clip = ClipData(_state);
+    _boundClip = clip;
+    _bones.clear();
+    if (clip == nullptr) return;
+    const AnimationClip* asset = _clips[_state].clip.Get();
+    for (const AnimationTransformCurve& curve : clip->curves) {
+        Transform* bone = FindByPath(GetTransform(), curve.Path);
+        if (bone == nullptr)
+            LogWarning("Animator on '" + GetName() + "': the clip '" + (asset != nullptr ? asset->GetName() : std::string()) +
+                       "' animates '" + curve.Path + "', which is not below it");
+        _bones.emplace_back(bone);
+    }
+}
+
+void Animator::ApplyCurves(double from, double to, float deltaTime) {
+    _velocity = {};
+    _angularVelocity = {};
+    const AnimationClip::Checked* clip = ClipData(_state);
+    if (clip != _boundClip) BindBones();
+    if (clip == nullptr) return;
+    const float time = ClipTime(*clip, to);
+    for (std::size_t i = 0; i < clip->curves.size(); ++i) {
+        const AnimationTransformCurve& curve = clip->curves[i];
+        Transform* bone = _bones[i].Get();
+        if (bone == nullptr) continue;
+        switch (curve.Property) {
+            case AnimationCurveProperty::Position: bone->SetLocalPosition(curve.Sample(time, bone->GetLocalPosition())); break;
+            case AnimationCurveProperty::Rotation: bone->SetLocalEulerAngles(curve.Sample(time, bone->GetLocalEulerAngles())); break;
+            case AnimationCurveProperty::Scale: bone->SetLocalScale(curve.Sample(time, bone->GetLocalScale())); break;
+        }
+        if (!curve.Path.empty() || !(deltaTime > 0) || to <= from) continue;
+        const Vector3 start = Travelled(curve, *clip, from);
+        const Vector3 end = Travelled(curve, *clip, to);
+        if (curve.Property == AnimationCurveProperty::Position) _velocity = (end - start) / deltaTime;
+        if (curve.Property == AnimationCurveProperty::Rotation)
+            _angularVelocity = AngularVelocityOf(Quaternion::Euler(start), Quaternion::Euler(end), deltaTime);
+    }
 }
 
 }  // namespace engine

@@ -1,14 +1,17 @@
 #pragma once
-// Plays an AnimatorController on its object: one layer, no blending, no poses yet. Each active
-// and enabled animator is evaluated once per frame at the end of the update phase, on scaled
-// time (UnscaledTime: real time) times Speed() and the state's speed: the default state is
-// entered when none plays, at most one transition is taken (any-state ones first), then the clip
-// advances and fires the events it passes in time order (at 0 on the first advance, at the end
-// when reached, every round of a loop up to 16 rounds per evaluation). Callbacks may change the
-// animator: a state change asked for during a change follows it, and an evaluation stops once a
-// callback changed its state or destroyed it; a throw is logged. Enabling (the first time too)
-// rebinds: controller defaults, no state. Disabling leaves the state without exit callbacks.
-// Tests drive it directly through Evaluate, Play and FireEvent.
+// Plays an AnimatorController on its object: one layer, no blending. Each active and enabled
+// animator is evaluated once per frame at the end of the update phase, on scaled time
+// (UnscaledTime: real time) times Speed() and the state's speed: the default state is entered
+// when none plays, at most one transition is taken (any-state ones first), then the clip
+// advances, writes its curves to the bones it names (found by path when the clip is taken; a
+// missing one is a warning) and fires the events it passes in time order (at 0 on the first
+// advance, at the end when reached, every round of a loop up to 16 rounds per evaluation).
+// The root curves (empty path) also give the root's velocity over that advance. Callbacks may
+// change the animator: a state change asked for during a change follows it, and an evaluation
+// stops once a callback changed its state or destroyed it; a throw is logged. Enabling (the
+// first time too) rebinds: controller defaults, no state. Disabling leaves the state without
+// exit callbacks. Rebind then Evaluate(0) poses the default state at its start. Tests drive it
+// directly through Evaluate, Play, FireEvent and FireNamedEvent.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +20,7 @@
 
 #include "engine/anim/AnimationEvent.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/Avatar.h"
 #include "engine/anim/AnimatorParameters.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/anim/StateMachineBehaviour.h"
@@ -47,6 +51,16 @@ public:
     // Playback speed, not negative.
     float Speed() const { return _speed; }
     void SetSpeed(float speed);
+
+    // Kept for content and skins; our clips address bones by path and do not read it.
+    Avatar* GetAvatar() const { return _avatar.Get(); }
+    void SetAvatar(Avatar* avatar) { _avatar = avatar; }
+
+    // How fast the root curves moved the animated object over the last evaluation, in its
+    // parent's space (the world for a root object): units per second, and radians per second
+    // about an axis as rigid bodies take it. Zero without root curves or without time.
+    Vector3 GetVelocity() const { return _velocity; }
+    Vector3 GetAngularVelocity() const { return _angularVelocity; }
 
     AnimatorParameters& Parameters() { return _parameters; }
     const AnimatorParameters& Parameters() const { return _parameters; }
@@ -81,6 +95,10 @@ public:
     void FireEvent(const AnimationEvent& animationEvent);
     // An "OnEvent" event carrying the key.
     void FireEvent(std::string_view key);
+    // A method-style event ("OnAttack") with no parameters.
+    void FireNamedEvent(std::string_view functionName);
+    // The clip the current state plays (after overrides); null when none.
+    AnimationClip* GetCurrentClip() const;
     // The seconds the frame loop would evaluate with in this frame.
     float FrameDeltaTime() const;
 
@@ -108,16 +126,32 @@ private:
     const AnimatorController::Transition* FindTransition() const;
     bool Holds(const AnimatorController::Transition& transition) const;
     void Advance(const Ref<Animator>& self, float deltaTime);
+    void RefreshClips();
+    const AnimationClip::Checked* ClipData(int state) const;
+    void ApplyCurves(double from, double to, float deltaTime);
+    void BindBones();
     float NormalizedTime() const;
     AnimatorStateInfo StateInfo(int state) const;
 
     Ref<AnimatorController> _controller;
     AnimatorUpdateMode _updateMode = AnimatorUpdateMode::Normal;
+    Ref<Avatar> _avatar;
     float _speed = 1;
 
     std::shared_ptr<const Graph> _graph;
     AnimatorParameters _parameters;
     std::vector<std::vector<Ref<StateMachineBehaviour>>> _behaviours;  // per state of the graph
+    struct PlayedClip {
+        Ref<AnimationClip> clip;
+        std::shared_ptr<const AnimationClip::Checked> data;
+    };
+    std::vector<PlayedClip> _clips;  // per state of the graph
+    std::uint64_t _clipsSerial = 0;
+    // The bones of the curves of the clip last sampled, parallel to its curves.
+    const AnimationClip::Checked* _boundClip = nullptr;
+    std::vector<Ref<Transform>> _bones;
+    Vector3 _velocity;
+    Vector3 _angularVelocity;
     int _state = -1;
     double _stateTime = 0;  // seconds played in the state
     bool _stateAdvanced = false;

@@ -1,8 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -119,26 +117,17 @@ private:
             state.name = source.Name;
             state.shortNameHash = hash;
             state.fullPathHash = AnimatorController::FullPathHash(source.Name);
-            state.length = source.Clip.Length;
-            if (state.length < 0) {
-                Error("state '" + source.Name + "': the clip length " + std::to_string(source.Clip.Length) + " is negative; 0 is used");
-                state.length = 0;
-            }
-            state.loop = source.Clip.Loop;
             state.speed = source.Speed;
-            if (state.speed < 0) {
+            if (!(state.speed >= 0)) {
                 Error("state '" + source.Name + "': the speed is negative; 1 is used");
                 state.speed = 1;
             }
-            state.events = source.Clip.Events;
-            for (AnimationEvent& event : state.events) {
-                if (event.Time >= 0 && event.Time <= state.length) continue;
-                Error("state '" + source.Name + "': the event '" + event.FunctionName + "' at " + std::to_string(event.Time) +
-                      " s lies outside the clip; it is moved to the nearest end");
-                event.Time = std::isnan(event.Time) ? 0.0f : std::clamp(event.Time, 0.0f, state.length);
+            state.clip = source.Clip;
+            if (AnimationClip* clip = state.clip.Get()) {
+                if (clip->GetName().empty()) clip->SetName(source.Name);
+                // Faults of the clip are reported with the controller's, once.
+                clip->GetChecked();
             }
-            std::stable_sort(state.events.begin(), state.events.end(),
-                             [](const AnimationEvent& a, const AnimationEvent& b) { return a.Time < b.Time; });
             for (const AnimatorStateBehaviour& behaviour : source.Behaviours) {
                 // Entries without a class were reported when they were read.
                 if (behaviour.Class == nullptr) continue;
@@ -223,13 +212,6 @@ void AnimatorStateTransition::DeclareFields(FieldList<AnimatorStateTransition>& 
         .Add("Conditions", &AnimatorStateTransition::Conditions)
         .Add("HasExitTime", &AnimatorStateTransition::HasExitTime)
         .Add("ExitTime", &AnimatorStateTransition::ExitTime);
-}
-
-void AnimationClip::DeclareFields(FieldList<AnimationClip>& fields) {
-    fields.Add("Name", &AnimationClip::Name)
-        .Add("Length", &AnimationClip::Length)
-        .Add("Loop", &AnimationClip::Loop)
-        .Add("Events", &AnimationClip::Events);
 }
 
 void AnimatorState::DeclareFields(FieldList<AnimatorState>& fields) {

@@ -2,19 +2,20 @@
 // An animator controller: a data asset (class "AnimatorController") describing one layer:
 //   "Parameters": [{"Name": "Show", "Type": "Trigger"}, {"Name": "Speed", "Type": "Float", "Default": 1}]
 //   "DefaultState": a state name (empty: the first state);  "AnyStateTransitions": [transition]
-//   "States": [{"Name", "Speed", "Clip": {"Name", "Length", "Loop", "Events": [{"Time", "FunctionName",
-//       "StringParameter"}]}, "Behaviours": [{"class", "fields"}], "Transitions": [transition]}]
+//   "States": [{"Name", "Speed", "Clip": a clip (AnimationClip.h: a reference, or {"Name", "Length", "Loop",
+//       "Events", "Curves"} in place), "Behaviours": [{"class", "fields"}], "Transitions": [transition]}]
 //   transition: {"To", "HasExitTime", "ExitTime" (clip lengths), "Conditions": [{"Mode", "Parameter",
 //       "Threshold"}]}; modes "If"/"IfNot" (bools, triggers), "Greater"/"Less" (floats, ints),
 //       "Equals"/"NotEqual" (ints). Taken when all conditions hold (and the exit time is reached);
 //       instantaneous, and it consumes the triggers it tests.
 // The graph is built when first used; each fault is one error line and the piece is left out.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/AnimationEvent.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorParameters.h"
 #include "engine/content/Asset.h"
 #include "engine/core/FieldCodec.h"
@@ -41,16 +42,6 @@ struct AnimatorStateTransition {
     static void DeclareFields(FieldList<AnimatorStateTransition>& fields);
 };
 
-struct AnimationClip {
-    std::string Name;
-    // Seconds.
-    float Length = 0;
-    bool Loop = false;
-    std::vector<AnimationEvent> Events;
-
-    static void DeclareFields(FieldList<AnimationClip>& fields);
-};
-
 // A behaviour to instantiate for each animator: its class and its fields, already checked
 // (references are kept as handles to the live objects they name).
 struct AnimatorStateBehaviour {
@@ -66,7 +57,8 @@ struct AnimatorState {
     std::string Name;
     // Multiplies the animator's own speed; not negative.
     float Speed = 1;
-    AnimationClip Clip;
+    // None plays as a clip of no length, without events or curves.
+    Ref<AnimationClip> Clip;
     std::vector<AnimatorStateBehaviour> Behaviours;
     std::vector<AnimatorStateTransition> Transitions;
 
@@ -126,10 +118,8 @@ public:
         std::string name;
         int fullPathHash = 0;
         int shortNameHash = 0;
-        float length = 0;
-        bool loop = false;
         float speed = 1;
-        std::vector<AnimationEvent> events;  // by time, then in list order
+        Ref<AnimationClip> clip;  // checked when the graph is built; named after the state when unnamed
         std::vector<AnimatorStateBehaviour> behaviours;
         std::vector<Transition> transitions;
     };
@@ -143,15 +133,24 @@ public:
         int FindState(int nameHash) const;
     };
 
-    std::shared_ptr<const Graph> GetGraph() const;
+    virtual std::shared_ptr<const Graph> GetGraph() const;
     // After editing the fields of a controller in use: animators that take it from now on get a
     // new graph; those that took it before keep theirs.
     void Changed() { _graph.reset(); }
+    // The clip a state of this controller's graph plays (an override controller swaps some).
+    virtual AnimationClip* ClipOf(const Graph& graph, int state) const { return graph.states[state].clip.Get(); }
+    // Bumped whenever ClipOf may answer differently; animators pick the new clips up on their
+    // next evaluation.
+    virtual std::uint64_t ClipsSerial() const { return _clipsSerial; }
 
     static int FullPathHash(std::string_view stateName);
 
+protected:
+    void ClipsChanged() { ++_clipsSerial; }
+
 private:
     mutable std::shared_ptr<const Graph> _graph;
+    std::uint64_t _clipsSerial = 0;
 };
 
 }  // namespace engine

@@ -22,7 +22,9 @@ void ParticleSystem::DeclareFields(FieldList<ParticleSystem>& fields) {
         .AddAccessor("burstCount", &ParticleSystem::BurstCount, &ParticleSystem::SetBurstCount)
         .AddAccessor("maxParticles", &ParticleSystem::MaxParticles, &ParticleSystem::SetMaxParticles)
         .Add("playOnAwake", &ParticleSystem::_playOnAwake)
-        .Add("useUnscaledTime", &ParticleSystem::_useUnscaledTime);
+        .Add("useUnscaledTime", &ParticleSystem::_useUnscaledTime)
+        .Add("sortingLayerName", &ParticleSystem::_sortingLayerName)
+        .Add("sortingOrder", &ParticleSystem::_sortingOrder);
 }
 
 namespace {

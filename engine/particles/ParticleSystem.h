@@ -6,7 +6,9 @@
 // are born at the end of the step that emits them, at the transform's position, moving along
 // its forward axis, and die once they have lived `startLifetime` seconds; nothing else kills
 // them. An inactive system simulates nothing; deactivation stops and clears it, so a reused
-// (pooled) copy starts clean, and activation plays it again when `playOnAwake` is set.
+// (pooled) copy starts clean, and activation plays it again when `playOnAwake` is set. Its
+// place in the 2D sorting (layer name, then order) is kept as a renderer keeps it.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -63,6 +65,10 @@ public:
     void SetPlayOnAwake(bool play) { _playOnAwake = play; }
     bool UseUnscaledTime() const { return _useUnscaledTime; }
     void SetUseUnscaledTime(bool unscaled) { _useUnscaledTime = unscaled; }
+    const std::string& SortingLayerName() const { return _sortingLayerName; }
+    void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
 
     // Advances this system alone by `deltaTime` seconds (the frame does this in LateUpdate).
     void Simulate(float deltaTime);
@@ -95,6 +101,8 @@ private:
     int _maxParticles = 1000;
     bool _playOnAwake = true;
     bool _useUnscaledTime = false;
+    std::string _sortingLayerName = "Default";
+    int _sortingOrder = 0;
 
     float _time = 0;
     float _emissionDebt = 0;

@@ -199,12 +199,18 @@ TEST_F(ParticleSystemTest, ACopyOfATemplatePlaysOnAwakeWithTheTemplatesSettings)
     original->SetRateOverTime(0);
     original->SetBurstCount(6);
     original->SetStartLifetime(0.25f);
+    original->SetUseUnscaledTime(true);
+    original->SetSortingLayerName("Gui");
+    original->SetSortingOrder(3);
     EXPECT_FALSE(original->IsPlaying());  // templates run no hooks
 
     auto* copy = engine::Instantiate(*templateObject)->GetComponent<ParticleSystem>();
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->IsPlaying());
     EXPECT_FLOAT_EQ(copy->StartLifetime(), 0.25f);
+    EXPECT_TRUE(copy->UseUnscaledTime());
+    EXPECT_EQ(copy->SortingLayerName(), "Gui");
+    EXPECT_EQ(copy->SortingOrder(), 3);
     Frame(0.1);
     EXPECT_EQ(copy->ParticleCount(), 6);
     Frames(3, 0.1);

@@ -1,0 +1,7 @@
+#include "engine/anim/Avatar.h"
+
+namespace engine {
+
+ENGINE_REGISTER(Avatar);
+
+}  // namespace engine
