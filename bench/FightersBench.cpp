@@ -18,7 +18,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
-#include "engine/math/PhysicsSettings.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "game/fighters/Character.h"

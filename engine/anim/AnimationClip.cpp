@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "engine/content/ObjectFields.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

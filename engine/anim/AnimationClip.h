@@ -14,7 +14,7 @@
 
 #include "engine/anim/AnimationEvent.h"
 #include "engine/content/Asset.h"
-#include "engine/math/MathJson.h"
+#include "engine/core/MathJson.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorOverrideController.h"
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/math/MathJson.h"
+#include "engine/core/MathJson.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

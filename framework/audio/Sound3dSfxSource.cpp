@@ -5,6 +5,7 @@
 #include "framework/audio/SfxAudioSystem.h"
 #include "framework/states/GameContainer.h"
 #include "framework/time/DelayManager.h"
+#include "engine/core/FieldCodec.h"
 
 ENGINE_REGISTER(Sound3dSfxSource);
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/math/MathJson.h"
-#include "engine/core/Log.h"
+#include "engine/core/MathJson.h"
+#include "engine/log/Log.h"
 #include "framework/audio/SfxAudioSystem.h"
 #include "framework/haptics/TapticManager.h"
 #include "framework/pools/PoolManager.h"
@@ -14,6 +14,7 @@
 #include "game/standins/CharacterComboSkinController.h"
 #include "game/standins/CharacterLocalSlicer.h"
 #include "game/standins/DamageInfoUiElement.h"
+#include "engine/core/FieldCodec.h"
 
 ENGINE_REGISTER(CharacterHealthComponent);
 

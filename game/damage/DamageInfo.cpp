@@ -3,6 +3,7 @@
 #include "game/damage/IDamageable.h"
 #include "game/fighters/Character.h"
 #include "game/standins/SlicerBlade.h"
+#include "engine/core/FieldCodec.h"
 
 void DamageInfo::DeclareFields(engine::FieldList<DamageInfo>& fields) {
     fields.Add("Damage", &DamageInfo::Damage).Add("ForceMultiplier", &DamageInfo::ForceMultiplier);

@@ -1,7 +1,7 @@
 #include "game/fighters/Character.h"
 
-#include "engine/math/MathJson.h"
-#include "engine/core/Log.h"
+#include "engine/core/MathJson.h"
+#include "engine/log/Log.h"
 #include "framework/pools/EffectsUtils.h"
 #include "framework/time/DelayManager.h"
 #include "game/damage/CharacterHealthComponent.h"
@@ -14,6 +14,7 @@
 #include "game/standins/CharacterWeaponControllerGame.h"
 #include "game/standins/CharacterWorldObjectConnectorUiElement.h"
 #include "game/weapons/WeaponBase.h"
+#include "engine/core/FieldCodec.h"
 
 ENGINE_REGISTER(Character);
 

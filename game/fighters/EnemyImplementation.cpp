@@ -7,6 +7,7 @@
 #include "game/ragdoll/CharacterRagdollController.h"
 #include "game/standins/BotParts.h"
 #include "game/standins/CharacterAnimatorController.h"
+#include "engine/core/FieldCodec.h"
 
 ENGINE_REGISTER(EnemyImplementation);
 

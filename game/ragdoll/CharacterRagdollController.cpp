@@ -1,12 +1,13 @@
 #include "game/ragdoll/CharacterRagdollController.h"
 
-#include "engine/math/MathJson.h"
+#include "engine/core/MathJson.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/damage/CharacterHealthComponent.h"
 #include "game/fighters/Character.h"
 #include "game/standins/CharacterAnimatorController.h"
 #include "game/standins/SlicerBlade.h"
+#include "engine/core/FieldCodec.h"
 
 ENGINE_REGISTER(CharacterRagdollController);
 

@@ -4,6 +4,7 @@
 
 #include "game/damage/CharacterHealthComponent.h"
 #include "game/fighters/Character.h"
+#include "engine/core/FieldCodec.h"
 
 ENGINE_REGISTER(CollisionEntity);
 

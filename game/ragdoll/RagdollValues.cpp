@@ -1,7 +1,8 @@
 // Field lists and registration of the ragdoll's small value types and settings assets.
-#include "engine/math/MathJson.h"
+#include "engine/core/MathJson.h"
 #include "game/ragdoll/CharacterPushInfo.h"
 #include "game/ragdoll/CollisionEntitySettings.h"
+#include "engine/core/FieldCodec.h"
 
 ENGINE_REGISTER(CollisionEntityPhysicsSettings);
 ENGINE_REGISTER(CollisionEntitySettings);

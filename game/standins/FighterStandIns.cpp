@@ -1,5 +1,5 @@
 // The fighter's stand-ins: registration, field lists and their few behaviours.
-#include "engine/math/MathJson.h"
+#include "engine/core/MathJson.h"
 #include "engine/core/Runtime.h"
 #include "game/fighters/Character.h"
 #include "game/standins/BotParts.h"
@@ -12,6 +12,7 @@
 #include "game/standins/PlayerCharacterImplementation.h"
 #include "game/standins/SlicerBlade.h"
 #include "game/weapons/WeaponBase.h"
+#include "engine/core/FieldCodec.h"
 
 ENGINE_REGISTER(SlicerBlade);
 ENGINE_REGISTER(CharacterLocalSlicer);

@@ -6,6 +6,7 @@
 #include "framework/haptics/TapticManager.h"
 #include "game/damage/IDamageable.h"
 #include "game/fighters/Character.h"
+#include "engine/core/FieldCodec.h"
 
 ENGINE_REGISTER(WeaponBase);
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/math/MathJson.h"
+#include "engine/core/MathJson.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
