@@ -121,7 +121,7 @@ for _ in $(seq 50); do grep -q "Game Loaded" "$work/interrupted.txt" 2>/dev/null
 kill -INT "$pid"
 wait "$pid"
 check "Ctrl+C stops the game with exit code 0" test $? -eq 0
-check "Ctrl+C leaves the saves written" bash -c "ls '$work/data-desk2'/*.db > /dev/null 2>&1"
+check "Ctrl+C leaves the saves written" test -s "$work/data-desk2/SaveFile.es3"
 code=$(run_game "$work/headless-shot.txt" --headless --fixed-step 0.02 --frames 5 --data-dir "$work/data-desk3" --screenshot "$work/none.png")
 check "a screenshot of a headless run is an error" test "$code" -ne 0
 check "a screenshot of a headless run says why" grep -q "^Error: Screenshot: a headless run draws no frames" "$work/headless-shot.txt"
