@@ -77,9 +77,12 @@ void DrawWorld(RenderBackend& backend) {
     if (cameras.empty()) return;
     const ViewLighting lighting = SceneLighting();
     const auto& lines = CurrentDebugDraw().Lines();
+    // Renderers' sorting orders set the order of what is not batched (see-through meshes).
+    std::vector<MeshRenderer*> renderers = MeshRenderer::Enabled();
+    std::stable_sort(renderers.begin(), renderers.end(), [](const MeshRenderer* a, const MeshRenderer* b) { return a->SortingOrder() < b->SortingOrder(); });
     for (const Camera* camera : cameras) {
         backend.BeginView(CameraView(*camera, lighting));
-        for (const MeshRenderer* renderer : MeshRenderer::Enabled()) {
+        for (const MeshRenderer* renderer : renderers) {
             const GameObject& object = *renderer->GetGameObject();
             if (!camera->DrawsLayer(object.GetLayer())) continue;
             const auto* filter = object.GetComponent<MeshFilter>();

@@ -1,5 +1,5 @@
 // What one drawn frame asks of the render back end, read from the headless recorder: cameras
-// by depth with their layers, the scene's light and fog, canvases in sorting order with their
+// by depth with their layers, renderers by sorting order, the scene's light and fog, canvases in sorting order with their
 // elements in hierarchy order, fills, group alpha and texts.
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -65,8 +65,8 @@ TEST_F(FrameDrawerTest, CamerasDrawInDepthOrderWithTheirLayersLightAndClear) {
     auto* front = MakeCamera("Front", 1, CameraClearFlags::Depth, 1 << 5);
     auto* back = MakeCamera("Back", -1, CameraClearFlags::SolidColor);
     back->SetBackgroundColor(Color(0.25f, 0.5f, 0.75f, 1));
+    MakeMesh(PrimitiveMesh::Capsule, 5, Color::Green())->SetSortingOrder(2);
     MakeMesh(PrimitiveMesh::Sphere, 0, Color::Red());
-    MakeMesh(PrimitiveMesh::Capsule, 5, Color::Green());
     auto* sun = GameObject::Create("Sun");
     sun->GetTransform().SetRotation(Quaternion::Euler(90, 0, 0));
     sun->AddComponent<Light>()->SetIntensity(2);
