@@ -41,6 +41,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings) {
         LogError(std::string("Window: the display can't be used (") + SDL_GetError() + ")");
         return nullptr;
     }
+    // When the display named can't be reached SDL may fall back to drawing off-screen, which
+    // shows the player nothing: that counts as no window unless it was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+        LogError("Window: the display can't be used (SDL could only draw off-screen)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

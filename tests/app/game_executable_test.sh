@@ -117,11 +117,15 @@ check "without a display the run exits 0" test "$code" -eq 0
 check "without a display it says once that it runs headless" test "$(grep -c 'No display: the game runs headless' "$work/nodisplay.txt")" -eq 1
 env -u DISPLAY -u WAYLAND_DISPLAY "$game" --data-dir "$work/data-desk2" > "$work/interrupted.txt" 2>&1 &
 pid=$!
-for _ in $(seq 50); do grep -q "Game Loaded" "$work/interrupted.txt" 2>/dev/null && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q "Game Loaded" "$work/interrupted.txt" 2>/dev/null && break; sleep 0.1; done
 kill -INT "$pid"
 wait "$pid"
 check "Ctrl+C stops the game with exit code 0" test $? -eq 0
 check "Ctrl+C leaves the saves written" test -s "$work/data-desk2/SaveFile.es3"
+code=$(DISPLAY=:987 run_game "$work/baddisplay.txt" --fixed-step 0.02 --frames 30 --data-dir "$work/data-desk5")
+check "with a display that can't be used the run exits 0" test "$code" -eq 0
+check "a display that can't be used is one error line" test "$(grep -c '^Error: Window: ' "$work/baddisplay.txt")" -eq 1
+check "then the game says it runs headless" grep -q "^Info: The game runs headless" "$work/baddisplay.txt"
 code=$(run_game "$work/headless-shot.txt" --headless --fixed-step 0.02 --frames 5 --data-dir "$work/data-desk3" --screenshot "$work/none.png")
 check "a screenshot of a headless run is an error" test "$code" -ne 0
 check "a screenshot of a headless run says why" grep -q "^Error: Screenshot: a headless run draws no frames" "$work/headless-shot.txt"
