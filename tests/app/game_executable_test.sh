@@ -122,7 +122,10 @@ kill -INT "$pid"
 wait "$pid"
 check "Ctrl+C stops the game with exit code 0" test $? -eq 0
 check "Ctrl+C leaves the saves written" test -s "$work/data-desk2/SaveFile.es3"
-code=$(DISPLAY=:987 run_game "$work/baddisplay.txt" --fixed-step 0.02 --frames 30 --data-dir "$work/data-desk5")
+# SDL unloads the display libraries it loaded when it quits, and what they keep for the process
+# then shows as leaks of no known module: sanitizer builds check leaks in the runs without SDL.
+desktop_asan="${ASAN_OPTIONS:-}:detect_leaks=0"
+code=$(ASAN_OPTIONS=$desktop_asan DISPLAY=:987 run_game "$work/baddisplay.txt" --fixed-step 0.02 --frames 30 --data-dir "$work/data-desk5")
 check "with a display that can't be used the run exits 0" test "$code" -eq 0
 check "a display that can't be used is one error line" test "$(grep -c '^Error: Window: ' "$work/baddisplay.txt")" -eq 1
 check "then the game says it runs headless" grep -q "^Info: The game runs headless" "$work/baddisplay.txt"
@@ -130,7 +133,7 @@ code=$(run_game "$work/headless-shot.txt" --headless --fixed-step 0.02 --frames 
 check "a screenshot of a headless run is an error" test "$code" -ne 0
 check "a screenshot of a headless run says why" grep -q "^Error: Screenshot: a headless run draws no frames" "$work/headless-shot.txt"
 if command -v xvfb-run > /dev/null; then
-  code=$(SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --screen 270x480 --fixed-step 0.02 --frames 120 \
+  code=$(ASAN_OPTIONS=$desktop_asan SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --screen 270x480 --fixed-step 0.02 --frames 120 \
     --data-dir "$work/data-desk4" --screenshot "$work/shot.png" > "$work/windowed.txt" 2>&1; echo $?)
   check "a windowed run exits 0" test "$code" -eq 0
   check "a windowed run logs no error" bash -c "! grep -q '^Error\|^Exception' '$work/windowed.txt'"
