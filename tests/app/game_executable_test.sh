@@ -117,7 +117,8 @@ check "without a display the run exits 0" test "$code" -eq 0
 check "without a display it says once that it runs headless" test "$(grep -c 'No display: the game runs headless' "$work/nodisplay.txt")" -eq 1
 env -u DISPLAY -u WAYLAND_DISPLAY "$game" --data-dir "$work/data-desk2" > "$work/interrupted.txt" 2>&1 &
 pid=$!
-for _ in $(seq 300); do grep -q "Game Loaded" "$work/interrupted.txt" 2>/dev/null && break; sleep 0.1; done
+# Once both scenes' start-up steps have ended (two "Game Loaded" lines), the savers exist.
+for _ in $(seq 300); do [ "$(grep -c "Game Loaded" "$work/interrupted.txt" 2>/dev/null)" -ge 2 ] && break; sleep 0.1; done
 kill -INT "$pid"
 wait "$pid"
 check "Ctrl+C stops the game with exit code 0" test $? -eq 0
