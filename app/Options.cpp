@@ -37,10 +37,12 @@ std::string OptionsHelp() {
            "                        (as fast as the machine allows, repeatable)\n"
            "  --data-dir DIR        folder of the save files (default $XDG_DATA_HOME/one-finger-fighter)\n"
            "  --content DIR         content root (default: the shipped content)\n"
-           "  --screen WxH          screen size in pixels (default 1080x1920)\n"
+           "  --screen WxH          logical screen size in pixels (default 1080x1920); the window\n"
+           "                        opens at this aspect, scaled down to fit the desktop\n"
            "  --log-file FILE       also write the log to FILE\n"
            "  --input FILE          play a script of touches by frame or time, and log what the\n"
            "                        game's touch-drag reader receives (lines \"Input: ...\")\n"
+           "  --screenshot FILE     write the window's last frame as a PNG when the run stops\n"
            "  --help                show this text\n";
 }
 
@@ -106,6 +108,13 @@ std::optional<GameOptions> ParseOptions(int argc, char** argv, std::string& erro
                 return std::nullopt;
             }
             options.inputFile = text;
+        } else if (arg == "--screenshot") {
+            if (!next(text)) return std::nullopt;
+            if (text.empty()) {
+                error = "--screenshot expects a file name";
+                return std::nullopt;
+            }
+            options.screenshot = text;
         } else {
             error = "unknown option '" + std::string(arg) + "' (see --help)";
             return std::nullopt;

@@ -13,6 +13,7 @@ struct GameOptions {
     float screenHeight = 1920;
     std::string logFile;
     std::string inputFile;     // a script of touches (engine/input/ScriptedInput.h)
+    std::string screenshot;    // a PNG of the last frame, written when the run stops
     bool help = false;
 };
 

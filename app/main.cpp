@@ -1,12 +1,14 @@
 // The game executable: parses the options, makes the one runtime for the life of the process,
 // opens the loading scene and drives frames until the game quits or the frame budget ends.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <thread>
 
+#include "app/Desktop.h"
 #include "app/InputTrace.h"
 #include "app/Options.h"
 #include "engine/content/SceneLoader.h"
@@ -15,8 +17,15 @@
 #include "framework/assets/GuidMapper.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/PngImage.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/window/WindowBackend.h"
 
 namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) { interrupted = 1; }
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
@@ -51,13 +60,13 @@ int Run(const GameOptions& options) {
         }
         runtime.GetLog().AddSink(fileSink);
     }
-    if (!options.headless && std::getenv("DISPLAY") != nullptr)
-        engine::LogInfo("The desktop window is not available in this build; running headless");
-
     if (!std::filesystem::is_directory(runtimeOptions.contentDir)) {
         engine::LogError("The content folder does not exist: " + runtimeOptions.contentDir.string());
         return 2;
     }
+    const bool windowed = OpenDesktop(options, runtimeOptions.contentDir);
+    if (!options.screenshot.empty() && !windowed)
+        engine::LogError("Screenshot: a headless run draws no frames; " + options.screenshot + " will not be written");
     // Made before the first frame, so that every frame samples input.
     engine::Input& input = engine::Input::Current();
     if (!options.inputFile.empty()) {
@@ -74,18 +83,36 @@ int Run(const GameOptions& options) {
         return 2;
     }
 
-    const auto frameBudget = std::chrono::microseconds(16667);
+    // Ctrl+C stops the game as a closed window does: pause(true) and quit reach the components.
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    engine::WindowBackend& window = engine::WindowBackend::Current();
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         const auto started = std::chrono::steady_clock::now();
+        window.PollEvents();
+        if (interrupted != 0 || runtime.App().quitRequested) break;
         if (manualClock) manualClock->Advance(options.fixedStep);
         runtime.RunFrame();
+        window.Present(runtime.App().vSyncCount);
         if (runtime.App().quitRequested) break;
-        if (!manualClock) std::this_thread::sleep_until(started + frameBudget);
+        // The target frame rate when the game sets one, else 60 frames a second; a manual clock
+        // runs as fast as the machine allows.
+        const int rate = runtime.App().targetFrameRate > 0 ? runtime.App().targetFrameRate : 60;
+        if (!manualClock) std::this_thread::sleep_until(started + std::chrono::microseconds(1000000 / rate));
     }
     // Data savers save only when the application goes to the background.
     runtime.NotifyPause(true);
     runtime.NotifyQuit();
-    return runtime.App().exitCode;
+    int exitCode = runtime.App().exitCode;
+    if (!options.screenshot.empty() && !windowed && exitCode == 0) exitCode = 1;
+    if (!options.screenshot.empty() && windowed) {
+        engine::FramePixels pixels;
+        if (!engine::RenderBackend::Current().ReadPixels(pixels) || !engine::WritePng(options.screenshot, pixels)) {
+            if (pixels.rgba.empty()) engine::LogError("Screenshot: no frame was drawn; " + options.screenshot + " is not written");
+            if (exitCode == 0) exitCode = 1;
+        }
+    }
+    return exitCode;
 }
 
 }  // namespace

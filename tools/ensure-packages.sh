@@ -6,8 +6,13 @@
 set -euo pipefail
 
 runtime_packages=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libbullet-dev libsdl2-dev libsdl2-mixer-dev)
+# The desktop window: OpenGL through libepoxy on Mesa, texts through SDL2_ttf with the DejaVu
+# fonts, sprite and screenshot PNGs through stb.
+runtime_packages+=(libepoxy-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core libgl1-mesa-dri libglx-mesa0 libegl-mesa0)
 # clang with its runtimes (libFuzzer, the sanitizers) builds the fuzz targets of fuzz/.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+# The windowed tests run in a virtual X display.
+test_packages+=(xvfb xauth)
 
 case "${1:-}" in
   play) wanted=("${runtime_packages[@]}") ;;

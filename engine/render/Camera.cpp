@@ -7,6 +7,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/core/FiniteSetting.h"
+#include "engine/log/Log.h"
+#include "engine/render/EnabledList.h"
 
 namespace engine {
 
@@ -36,8 +38,28 @@ void Camera::DeclareFields(FieldList<Camera>& fields) {
         .AddAccessor("fieldOfView", &Camera::FieldOfView, &Camera::SetFieldOfView)
         .AddAccessor("nearClipPlane", &Camera::NearClipPlane, &Camera::SetNearClipPlane)
         .AddAccessor("farClipPlane", &Camera::FarClipPlane, &Camera::SetFarClipPlane)
-        .AddAccessor("backgroundColor", &Camera::BackgroundColor, &Camera::SetBackgroundColor);
+        .AddAccessor("backgroundColor", &Camera::BackgroundColor, &Camera::SetBackgroundColor)
+        .AddAccessor("depth", &Camera::Depth, &Camera::SetDepth)
+        .AddAccessor("clearFlags", &Camera::ClearFlags, &Camera::SetClearFlags)
+        .Add("cullingMask", &Camera::_cullingMask);
 }
+
+void Camera::SetDepth(float depth) {
+    if (IsFiniteSetting("Camera", "depth", depth)) _depth = depth;
+}
+
+void Camera::SetClearFlags(CameraClearFlags flags) {
+    if (flags < CameraClearFlags::Skybox || flags > CameraClearFlags::Nothing) {
+        LogError("Camera: clear flags " + std::to_string(static_cast<int>(flags)) + " do not exist; they stay " +
+                 std::to_string(static_cast<int>(_clearFlags)));
+        return;
+    }
+    _clearFlags = flags;
+}
+
+void Camera::OnEnable() { EnabledList<Camera>::Add(this); }
+void Camera::OnDisable() { EnabledList<Camera>::Remove(this); }
+const std::vector<Camera*>& Camera::Enabled() { return EnabledList<Camera>::Of(); }
 
 void Camera::SetOrthographicSize(float size) {
     if (IsFiniteSetting("Camera", "orthographic size", size)) _orthographicSize = size;

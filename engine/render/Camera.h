@@ -9,6 +9,8 @@
 // (a field of view outside 0.00001..179, an orthographic size below 0.00001, a far plane not
 // beyond the near one), so no query ever returns NaN. Nothing is drawn here; the render back
 // end receives ProjectionMatrix and WorldToCameraMatrix in a RenderView when drawing comes.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Ray.h"
@@ -17,6 +19,10 @@
 #include "engine/render/RenderMatrix.h"
 
 namespace engine {
+
+// What a camera clears before it draws: the sky (the skybox colour, else the background
+// colour), the background colour, the depth only (drawn over the cameras before it), nothing.
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Behaviour {
     ENGINE_CLASS(Camera, Behaviour)
@@ -42,6 +48,21 @@ public:
     void SetBackgroundColor(Color color);
     // The screen's width over its height.
     float Aspect() const;
+    // Cameras draw in ascending depth (equal depths in the order they were enabled).
+    float Depth() const { return _depth; }
+    void SetDepth(float depth);
+    CameraClearFlags ClearFlags() const { return _clearFlags; }
+    // An unknown value is one error line; the flags stay.
+    void SetClearFlags(CameraClearFlags flags);
+    // The layers drawn: bit n for layer n.
+    int CullingMask() const { return _cullingMask; }
+    void SetCullingMask(int mask) { _cullingMask = mask; }
+    bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(_cullingMask) >> layer) & 1u) != 0; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // The enabled cameras of the current runtime, in the order they were enabled.
+    static const std::vector<Camera*>& Enabled();
 
     // x and y in pixels, z the depth along the view (negative behind the camera). A point in
     // the camera's own plane (depth 0) maps far outside the screen, never to NaN.
@@ -75,6 +96,9 @@ private:
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 1000.0f;
     Color _backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
+    float _depth = 0;
+    CameraClearFlags _clearFlags = CameraClearFlags::Skybox;
+    int _cullingMask = -1;
 };
 
 }  // namespace engine

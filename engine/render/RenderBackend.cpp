@@ -20,6 +20,10 @@ bool Finite(const std::array<Vector3, 4>& corners) {
         if (!Finite(corner)) return false;
     return true;
 }
+bool Finite(const ViewLighting& l) {
+    return Finite(l.lightDirection) && Finite(l.lightColor) && Finite(l.ambient) && Finite(l.fogColor) &&
+           std::isfinite(l.fogDensity) && std::isfinite(l.fogStart) && std::isfinite(l.fogEnd);
+}
 bool Finite(const Rect& r) { return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height); }
 
 }  // namespace
@@ -55,10 +59,13 @@ void RenderBackend::BeginView(const RenderView& view) {
     if (!_inFrame) return Refuse("a view began outside a frame; it is ignored");
     // Until a sound view begins, draws have nowhere to go: not into the view before this one.
     _hasView = false;
-    if (!view.view.IsFinite() || !view.projection.IsFinite() || !Finite(view.clearColor))
+    if (!view.view.IsFinite() || !view.projection.IsFinite() || !Finite(view.clearColor) ||
+        !Finite(view.lighting))
         return Refuse("a view with a value that is not a finite number is ignored, with its draws");
     if (view.clear != ViewClear::Nothing && view.clear != ViewClear::Depth && view.clear != ViewClear::ColorAndDepth)
         return Refuse("a view with an unknown clear mode is ignored, with its draws");
+    if (view.lighting.fogMode < FogMode::Linear || view.lighting.fogMode > FogMode::ExponentialSquared)
+        return Refuse("a view with an unknown fog mode is ignored, with its draws");
     _hasView = true;
     OnBeginView(view);
 }
@@ -77,7 +84,7 @@ bool RenderBackend::CanDraw(const char* call) {
 
 void RenderBackend::DrawMesh(const MeshDraw& draw) {
     if (!CanDraw("DrawMesh")) return;
-    if (!draw.world.IsFinite() || !Finite(draw.color)) return Refuse("a mesh with a value that is not a finite number is ignored");
+    if (!draw.world.IsFinite() || !Finite(draw.color) || !Finite(draw.shine)) return Refuse("a mesh with a value that is not a finite number is ignored");
     if (draw.mesh < PrimitiveMesh::Box || draw.mesh > PrimitiveMesh::Plane) return Refuse("a mesh of an unknown shape is ignored");
     OnDrawMesh(draw);
 }
@@ -91,7 +98,8 @@ void RenderBackend::DrawQuad(const QuadDraw& quad) {
 
 void RenderBackend::DrawText(const TextDraw& text) {
     if (!CanDraw("DrawText")) return;
-    if (!Finite(text.corners) || !Finite(text.color)) return Refuse("a text with a value that is not a finite number is ignored");
+    if (!Finite(text.corners) || !Finite(text.color) || !std::isfinite(text.size.x) || !std::isfinite(text.size.y))
+        return Refuse("a text with a value that is not a finite number is ignored");
     if (text.fontSize < 1) return Refuse("a text of font size " + std::to_string(text.fontSize) + " is ignored");
     if (text.alignment < TextAnchor::UpperLeft || text.alignment > TextAnchor::LowerRight)
         return Refuse("a text with an unknown alignment is ignored");

@@ -17,22 +17,37 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
+#include "engine/math/FogMode.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/RenderMatrix.h"
 #include "engine/render/TextAnchor.h"
+#include "engine/window/FrameInfo.h"
 
 namespace engine {
+
+class Mesh;
 
 // The shapes content draws; each spans one unit around its origin, as the editor's do.
 enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane };
 
 enum class ViewClear { Nothing, Depth, ColorAndDepth };
 
-struct FrameInfo {
-    int width = 1;  // the drawable size in pixels; at least 1 x 1
-    int height = 1;
+// The light a camera's meshes receive: one directional light, the ambient colour and the fog
+// of the render settings. Interface views are unlit.
+struct ViewLighting {
+    bool lit = false;
+    Vector3 lightDirection{0, 0, 1};  // world space, the way the light travels
+    Color lightColor = Color::Black();  // black: no directional light
+    Color ambient = Color::White();
+    bool fog = false;
+    Color fogColor = Color::Black();
+    FogMode fogMode = FogMode::Linear;
+    float fogDensity = 0;
+    float fogStart = 0;
+    float fogEnd = 1;
 };
 
 // A camera, or a canvas: everything drawn until the next view goes through it. An overlay
@@ -44,12 +59,16 @@ struct RenderView {
     RenderMatrix projection;
     ViewClear clear = ViewClear::Depth;
     Color clearColor = Color::Black();
+    ViewLighting lighting;
 };
 
 struct MeshDraw {
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     RenderMatrix world;  // the object's space to the world
     Color color = Color::White();
+    Ref<Mesh> custom;      // when set (and alive), drawn instead of the primitive
+    Color shine = Color::Black();  // the material's "_SColor": the highlight's colour
+    Ref<Sprite> texture;   // the material's texture, tinted by the colour; empty: none
 };
 
 // A rectangle of the interface: a plain colour, or a sprite tinted by it.
@@ -69,6 +88,9 @@ struct TextDraw {
     Color color = Color::White();
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;  // break lines at the rectangle's width
+    // The rectangle's own width and height, the units of the font size and the wrapping width;
+    // zero: the corners' lengths.
+    Vector2 size;
 };
 
 struct LineDraw {

@@ -366,6 +366,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
     return results;
 }
 
+std::vector<Canvas*> EventSystem::SortedCanvasesTopmostFirst() { return SortRoots(); }
+
 RaycastResult EventSystem::Raycast(Vector2 screenPoint) {
     std::vector<RaycastResult> results;
     RunRaycast(screenPoint, results, true);

@@ -24,6 +24,8 @@
 
 namespace engine {
 
+class Canvas;
+
 class EventSystem : public Behaviour {
     ENGINE_CLASS(EventSystem, Behaviour)
 
@@ -38,6 +40,9 @@ public:
     static std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
     // The topmost element only (stops at the first hit); invalid when none.
     static RaycastResult Raycast(Vector2 screenPoint);
+    // The enabled canvases drawn on their own turn (root canvases and nested ones that
+    // override sorting), topmost first: the hit order, and the reverse of the draw order.
+    static std::vector<Canvas*> SortedCanvasesTopmostFirst();
 
     // Whether a finger pressed through this system is still down.
     bool IsPointerDown(int pointerId) const;

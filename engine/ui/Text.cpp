@@ -8,7 +8,18 @@ namespace engine {
 ENGINE_REGISTER(Text);
 
 void Text::DeclareFields(FieldList<Text>& fields) {
-    fields.Add("text", &Text::_text).AddAccessor("fontSize", &Text::FontSize, &Text::SetFontSize);
+    fields.Add("text", &Text::_text).AddAccessor("fontSize", &Text::FontSize, &Text::SetFontSize)
+        .AddAccessor("alignment", &Text::Alignment, &Text::SetAlignment)
+        .Add("wrap", &Text::_wrap);
+}
+
+void Text::SetAlignment(TextAnchor alignment) {
+    if (alignment < TextAnchor::UpperLeft || alignment > TextAnchor::LowerRight) {
+        LogError("Text alignment " + std::to_string(static_cast<int>(alignment)) + " of " + GetName() + " does not exist; it stays " +
+                 std::to_string(static_cast<int>(_alignment)));
+        return;
+    }
+    _alignment = alignment;
 }
 
 void Text::SetFontSize(int fontSize) {

@@ -1,8 +1,10 @@
 #pragma once
-// A graphic showing a plain text (no markup interpretation) at a font size in pixels.
+// A graphic showing a plain text (no markup interpretation) at a font size in pixels, placed in
+// its rectangle by its alignment and, with wrapping on, broken into lines at the rectangle's width.
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/render/TextAnchor.h"
 
 namespace engine {
 
@@ -17,10 +19,17 @@ public:
     int FontSize() const { return _fontSize; }
     // At least 1.
     void SetFontSize(int fontSize);
+    TextAnchor Alignment() const { return _alignment; }
+    // An unknown value is one error line; the alignment stays.
+    void SetAlignment(TextAnchor alignment);
+    bool Wrap() const { return _wrap; }
+    void SetWrap(bool wrap) { _wrap = wrap; }
 
 private:
     std::string _text;
     int _fontSize = 14;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    bool _wrap = true;
 };
 
 }  // namespace engine

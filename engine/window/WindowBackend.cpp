@@ -111,6 +111,10 @@ void WindowBackend::Resize(const ResizeEvent& event) {
     _safeArea = screen;
 }
 
+FrameInfo WindowBackend::FrameSize() const {
+    return {std::max(1, static_cast<int>(std::lround(_screenSize.x))), std::max(1, static_cast<int>(std::lround(_screenSize.y)))};
+}
+
 void WindowBackend::Present(int vSyncCount) { OnPresent(std::clamp(vSyncCount, 0, 4)); }
 
 }  // namespace engine

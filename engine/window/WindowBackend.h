@@ -18,6 +18,7 @@
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/window/FrameInfo.h"
 
 namespace engine {
 
@@ -56,6 +57,9 @@ public:
     bool Paused() const { return _paused; }
     // A vertical-sync count outside 0..4 is taken as the nearest of them.
     void Present(int vSyncCount);
+    // The size in pixels frames are drawn at: the window's drawable area (the screen size,
+    // rounded, without a window). At least 1 x 1.
+    virtual FrameInfo FrameSize() const;
 
     // A point in window pixels (origin top-left, y down) in a window of the given size, as
     // screen pixels of the given screen size (origin bottom-left, y up). Points outside the

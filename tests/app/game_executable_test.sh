@@ -117,5 +117,37 @@ check "a missing input script exits non-zero" test "$code" -ne 0
 check "a missing input script says so" grep -q "^Error: Can't read the input script" "$work/noinput.txt"
 check "--help lists --input" grep -q -- "--input FILE" "$work/help.txt"
 
+# The desktop: without a display the game says once that it runs headless; Ctrl+C stops it
+# cleanly, with its saves written; a screenshot needs drawn frames.
+code=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --fixed-step 0.02 --frames 30 --data-dir "$work/data-desk1" > "$work/nodisplay.txt" 2>&1; echo $?)
+check "without a display the run exits 0" test "$code" -eq 0
+check "without a display it says once that it runs headless" test "$(grep -c 'No display: the game runs headless' "$work/nodisplay.txt")" -eq 1
+env -u DISPLAY -u WAYLAND_DISPLAY "$game" --data-dir "$work/data-desk2" > "$work/interrupted.txt" 2>&1 &
+pid=$!
+# Once both scenes' start-up steps have ended (two "Game Loaded" lines), the savers exist.
+for _ in $(seq 300); do [ "$(grep -c "Game Loaded" "$work/interrupted.txt" 2>/dev/null)" -ge 2 ] && break; sleep 0.1; done
+kill -INT "$pid"
+wait "$pid"
+check "Ctrl+C stops the game with exit code 0" test $? -eq 0
+check "Ctrl+C leaves the saves written" test -s "$work/data-desk2/SaveFile.es3"
+# SDL unloads the display libraries it loaded when it quits, and what they keep for the process
+# then shows as leaks of no known module: sanitizer builds check leaks in the runs without SDL.
+desktop_asan="${ASAN_OPTIONS:-}:detect_leaks=0"
+code=$(ASAN_OPTIONS=$desktop_asan DISPLAY=:987 run_game "$work/baddisplay.txt" --fixed-step 0.02 --frames 30 --data-dir "$work/data-desk5")
+check "with a display that can't be used the run exits 0" test "$code" -eq 0
+check "a display that can't be used is one error line" test "$(grep -c '^Error: Window: ' "$work/baddisplay.txt")" -eq 1
+check "then the game says it runs headless" grep -q "^Info: The game runs headless" "$work/baddisplay.txt"
+code=$(run_game "$work/headless-shot.txt" --headless --fixed-step 0.02 --frames 5 --data-dir "$work/data-desk3" --screenshot "$work/none.png")
+check "a screenshot of a headless run is an error" test "$code" -ne 0
+check "a screenshot of a headless run says why" grep -q "^Error: Screenshot: a headless run draws no frames" "$work/headless-shot.txt"
+if command -v xvfb-run > /dev/null; then
+  code=$(ASAN_OPTIONS=$desktop_asan SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --screen 270x480 --fixed-step 0.02 --frames 120 \
+    --data-dir "$work/data-desk4" --screenshot "$work/shot.png" > "$work/windowed.txt" 2>&1; echo $?)
+  check "a windowed run exits 0" test "$code" -eq 0
+  check "a windowed run logs no error" bash -c "! grep -q '^Error\|^Exception' '$work/windowed.txt'"
+  check "a windowed run starts the game" grep -q "GameLoading: Game Loaded" "$work/windowed.txt"
+  check "its screenshot is a PNG" bash -c "head -c 8 '$work/shot.png' | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a'"
+fi
+
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]
