@@ -6,14 +6,15 @@ namespace {
 
 float Turn(Vector2 a, Vector2 b, Vector2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
 
-// Inside or on the edges of the triangle abc, whose turn has the sign `sign`.
-bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c, float sign) {
-    return sign * Turn(a, b, p) >= 0 && sign * Turn(b, c, p) >= 0 && sign * Turn(c, a, p) >= 0;
+// Inside the triangle abc (whose turn has the sign `sign`) or within `slack` of its edges.
+bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c, float sign, float slack) {
+    return sign * Turn(a, b, p) >= -slack * (b - a).Magnitude() && sign * Turn(b, c, p) >= -slack * (c - b).Magnitude() &&
+           sign * Turn(c, a, p) >= -slack * (a - c).Magnitude();
 }
 
 }  // namespace
 
-int TriangulateOutline(const std::vector<Vector2>& points, float collinearArea, std::vector<std::array<int, 3>>& triangles) {
+int TriangulateOutline(const std::vector<Vector2>& points, float straightness, std::vector<std::array<int, 3>>& triangles) {
     const int n = static_cast<int>(points.size());
     if (n < 3) return 0;
     float area = 0;
@@ -28,9 +29,14 @@ int TriangulateOutline(const std::vector<Vector2>& points, float collinearArea, 
         prev[i] = (i + n - 1) % n;
         next[i] = (i + 1) % n;
     }
-    const auto convexity = [&](int i) { return sign * Turn(points[prev[i]], points[i], points[next[i]]); };
+    // How far the corner stands out of the line through its neighbours, towards the outside.
+    const auto convexity = [&](int i) {
+        const Vector2 a = points[prev[i]], c = points[next[i]];
+        const float base = (c - a).Magnitude();
+        return base > 0 ? sign * Turn(a, points[i], c) / base : 0.0f;
+    };
     std::vector<char> convex(n);
-    for (int i = 0; i < n; ++i) convex[i] = convexity(i) > collinearArea;
+    for (int i = 0; i < n; ++i) convex[i] = convexity(i) > straightness;
 
     const auto isEar = [&](int i) {
         if (!convex[i]) return false;
@@ -41,7 +47,7 @@ int TriangulateOutline(const std::vector<Vector2>& points, float collinearArea, 
             if (convex[j]) continue;
             const Vector2 p = points[j];
             if (p == pa || p == pb || p == pc) continue;
-            if (InTriangle(p, pa, pb, pc, sign)) return false;
+            if (InTriangle(p, pa, pb, pc, sign, straightness)) return false;
         }
         return true;
     };
@@ -66,8 +72,8 @@ int TriangulateOutline(const std::vector<Vector2>& points, float collinearArea, 
         triangles.push_back({a, ear, c});
         next[a] = c;
         prev[c] = a;
-        convex[a] = convexity(a) > collinearArea;
-        convex[c] = convexity(c) > collinearArea;
+        convex[a] = convexity(a) > straightness;
+        convex[c] = convexity(c) > straightness;
         --remaining;
         sinceLastEar = 0;
         current = a;

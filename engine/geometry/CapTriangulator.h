@@ -13,8 +13,11 @@
 namespace engine {
 
 // Appends to `triangles` the corner indices of each triangle, returns how many it added
-// (points.size() - 2). Corners whose turn is within `collinearArea` (twice the triangle's
-// area) of straight count as straight: never the tip of a cut-off triangle while a real ear exists.
-int TriangulateOutline(const std::vector<Vector2>& points, float collinearArea, std::vector<std::array<int, 3>>& triangles);
+// (points.size() - 2). A corner within `straightness` (a distance) of the line through its
+// neighbours counts as straight: never the tip of a cut-off triangle while a real ear exists,
+// and a corner that close to a cut-off triangle blocks it. Cut points are rounded to floats,
+// so points of a straight stretch stray from their line by float rounding of the outline's size;
+// `straightness` must be well above that, or a cut along such a stretch leaves slivers of no area.
+int TriangulateOutline(const std::vector<Vector2>& points, float straightness, std::vector<std::array<int, 3>>& triangles);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/geometry/CapTriangulator.h"
@@ -45,20 +46,22 @@ public:
     SliceResult Run();
 
 private:
+    // One try at the plane as it is now; sets `missed` when it does not pass through the solid.
+    std::string Attempt(float onPlane, bool& missed);
     int InputVertex(int half, int input);
     int Cut(int a, int b);
     int CutVertex(int half, int cut);
     void Emit(int half, int subMesh, int a, int b, int c);
     void SplitTriangle(int subMesh, const int* v);
     std::string CapHalves();
-    void AddCap(const std::vector<int>& loop);
+    std::string AddCap(const std::vector<int>& loop);
     Vector3 PositionOf(int v) const;
     SliceResult Refuse(std::string fault) const;
 
     const TriangleMesh& _mesh;
-    const Plane _plane;
+    Plane _plane;
     const SliceOptions _options;
-    float _collinearArea = 0;
+    float _straightness = 0;
     std::vector<int> _corners;
     int _cornerCount = 0;
     std::vector<float> _distance;
@@ -66,6 +69,7 @@ private:
     std::vector<CutPoint> _cuts;
     std::unordered_map<std::uint64_t, int> _cutOfEdge;    // input vertex pair -> cut point
     std::unordered_map<std::uint64_t, int> _cornerOfEdge;  // corner pair -> corner of its cut
+    std::unordered_set<std::uint64_t> _edgesOnPlane;        // input edges with both ends on the plane, by corners
     HalfBuilder _halves[2];  // 0 negative, 1 positive
 };
 
@@ -132,6 +136,11 @@ void Slicer::Emit(int half, int subMesh, int a, int b, int c) {
 
 void Slicer::SplitTriangle(int subMesh, const int* v) {
     const int s[3] = {_side[v[0]], _side[v[1]], _side[v[2]]};
+    for (int k = 0; k < 3; ++k)
+        if (s[k] == 0 && s[(k + 1) % 3] == 0) {
+            const int a = _corners[v[k]], b = _corners[v[(k + 1) % 3]];
+            _edgesOnPlane.insert(PairKey(std::min(a, b), std::max(a, b)));
+        }
     const bool hasNegative = s[0] < 0 || s[1] < 0 || s[2] < 0;
     const bool hasPositive = s[0] > 0 || s[1] > 0 || s[2] > 0;
     if (!hasNegative && !hasPositive) {
@@ -189,15 +198,7 @@ SliceResult Slicer::Refuse(std::string fault) const {
     return result;
 }
 
-SliceResult Slicer::Run() {
-    if (!_plane.IsUsable()) return Refuse("the plane's normal is zero or not finite, or its distance is not finite");
-    if (std::string fault = _mesh.FindFault(); !fault.empty()) return Refuse(std::move(fault));
-    _corners = WeldCorners(_mesh.positions, &_cornerCount);
-    if (std::string open = FindOpenEdge(_mesh, _corners); !open.empty()) return Refuse(std::move(open));
-
-    const float size = _mesh.ComputeBounds().Size().Magnitude();
-    const float onPlane = OnPlaneShare * size;
-    _collinearArea = 1e-10f * size * size;
+std::string Slicer::Attempt(float onPlane, bool& missed) {
     const int n = _mesh.VertexCount();
     _distance.resize(n);
     _side.resize(n);
@@ -209,12 +210,18 @@ SliceResult Slicer::Run() {
         anyNegative = anyNegative || _side[i] < 0;
         anyPositive = anyPositive || _side[i] > 0;
     }
-    if (!anyNegative || !anyPositive) return SliceResult{};
+    missed = !anyNegative || !anyPositive;
+    if (missed) return {};
 
     const std::size_t triangles = static_cast<std::size_t>(_mesh.TriangleCount());
+    _cuts.clear();
+    _cutOfEdge.clear();
+    _cornerOfEdge.clear();
+    _edgesOnPlane.clear();
     _cutOfEdge.reserve(triangles);
     _cornerOfEdge.reserve(triangles);
     for (HalfBuilder& h : _halves) {
+        h = HalfBuilder{};
         h.fromInput.assign(static_cast<std::size_t>(n), -1);
         h.half.mesh.name = _mesh.name;
         h.half.mesh.subMeshes.resize(_mesh.subMeshes.size() + 1);
@@ -225,7 +232,40 @@ SliceResult Slicer::Run() {
         const auto& indices = _mesh.subMeshes[s];
         for (std::size_t i = 0; i < indices.size(); i += 3) SplitTriangle(static_cast<int>(s), &indices[i]);
     }
-    if (std::string fault = CapHalves(); !fault.empty()) return Refuse(std::move(fault));
+    if (std::string fault = CapHalves(); !fault.empty()) return fault;
+    // A plane between two separate parts of a mesh crosses no surface: nothing to cut.
+    missed = _halves[0].half.cutEdges.empty();
+    if (missed) return {};
+    for (const HalfBuilder& h : _halves)
+        if (std::string degenerate = h.half.mesh.FindDegenerateTriangle(); !degenerate.empty())
+            return "the cut is too fine for float precision: in a half, " + degenerate;
+    return {};
+}
+
+SliceResult Slicer::Run() {
+    if (!_plane.IsUsable()) return Refuse("the plane's normal is zero or not finite, or its distance is not finite");
+    if (std::string fault = _mesh.FindFault(); !fault.empty()) return Refuse(std::move(fault));
+    _corners = WeldCorners(_mesh.positions, &_cornerCount);
+    if (std::string open = FindOpenEdge(_mesh, _corners); !open.empty()) return Refuse(std::move(open));
+
+    const float size = _mesh.ComputeBounds().Size().Magnitude();
+    // Float rounding moves a cut point by about 1e-7 of the mesh's size; ten times more keeps
+    // the points of a straight stretch of an outline (a cut across an earlier cap) straight.
+    _straightness = 2e-6f * size;
+    // A plane that meets an earlier cut's finest triangles at their tip makes cut points closer
+    // together than float rounding: triangles of no area, which the next cut would refuse.
+    // Such a meeting is a coincidence of the plane's exact place; moved by a hair (at most
+    // 2e-4 of the size, well below anything visible) the cut comes out clean.
+    const float distance = _plane.distance;
+    std::string fault;
+    for (const float shift : {0.0f, 1e-4f, -1e-4f, 2e-4f, -2e-4f}) {
+        _plane.distance = distance + shift * size;
+        bool missed = false;
+        fault = Attempt(OnPlaneShare * size, missed);
+        if (missed) return SliceResult{};
+        if (fault.empty()) break;
+    }
+    if (!fault.empty()) return Refuse(std::move(fault));
 
     SliceResult result;
     result.outcome = SliceOutcome::Cut;
@@ -246,11 +286,10 @@ std::string Slicer::CapHalves() {
     const std::vector<int>& corners = negative.corners;
     std::size_t edgeCount = 0;
     for (const auto& indices : negative.half.mesh.subMeshes) edgeCount += indices.size();
-    std::unordered_map<std::uint64_t, int> used;
-    used.reserve(edgeCount);
+    EdgeCounter used(edgeCount);
     for (const auto& indices : negative.half.mesh.subMeshes)
         for (std::size_t i = 0; i < indices.size(); i += 3)
-            for (int e = 0; e < 3; ++e) used.emplace(PairKey(corners[indices[i + e]], corners[indices[i + (e + 1) % 3]]), 0);
+            for (int e = 0; e < 3; ++e) used.Add(corners[indices[i + e]], corners[indices[i + (e + 1) % 3]]);
 
     struct OpenEdge {
         int from, to, vertex, nextFromSameCorner;
@@ -263,7 +302,7 @@ std::string Slicer::CapHalves() {
             for (int e = 0; e < 3; ++e) {
                 const int vertex = indices[i + e];
                 const int from = corners[vertex], to = corners[indices[i + (e + 1) % 3]];
-                if (used.count(PairKey(to, from)) != 0) continue;
+                if (used.Count(to, from) != 0) continue;
                 open.push_back({from, to, vertex, firstOut[from]});
                 firstOut[from] = static_cast<int>(open.size()) - 1;
             }
@@ -299,7 +338,7 @@ std::string Slicer::CapHalves() {
                     pathAt[open[path[k]].from] = -1;
                 }
                 path.resize(static_cast<std::size_t>(at));
-                AddCap(loop);
+                if (std::string fault = AddCap(loop); !fault.empty()) return fault;
                 if (path.empty()) break;
                 continue;
             }
@@ -312,7 +351,7 @@ std::string Slicer::CapHalves() {
     return {};
 }
 
-void Slicer::AddCap(const std::vector<int>& loop) {
+std::string Slicer::AddCap(const std::vector<int>& loop) {
     const Vector3 n = _plane.normal;
     const Vector3 helper = std::fabs(n.x) < 0.9f ? Vector3::Right() : Vector3::Forward();
     const Vector3 t = Vector3::Cross(n, helper).Normalized();
@@ -323,7 +362,20 @@ void Slicer::AddCap(const std::vector<int>& loop) {
     for (int v : loop) flat.push_back({Vector3::Dot(source.positions[v], t), Vector3::Dot(source.positions[v], b)});
     std::vector<std::array<int, 3>> triangles;
     triangles.reserve(loop.size());
-    TriangulateOutline(flat, _collinearArea, triangles);
+    TriangulateOutline(flat, _straightness, triangles);
+    // A fill edge between two corners that an edge of the surface already joins (the surface
+    // touches the plane there, or a sliver of an earlier cut lies edge-on in it) would be used
+    // by four triangles. Only a plane that meets the surface that exactly does it.
+    const int count = static_cast<int>(loop.size());
+    const std::vector<int>& corners = _halves[0].corners;
+    for (const auto& tri : triangles)
+        for (int e = 0; e < 3; ++e) {
+            const int a = tri[e], b = tri[(e + 1) % 3];
+            if (b == (a + 1) % count || a == (b + 1) % count) continue;
+            const int ca = corners[loop[a]], cb = corners[loop[b]];
+            if (_edgesOnPlane.count(PairKey(std::min(ca, cb), std::max(ca, cb))) != 0)
+                return "the cut's fill would double an edge of the surface lying in the plane";
+        }
 
     for (int h = 0; h < 2; ++h) {
         // Copied first: the negative half's own lists grow below.
@@ -360,6 +412,7 @@ void Slicer::AddCap(const std::vector<int>& loop) {
         }
         _halves[h].half.cutEdges.push_back(std::move(edges));
     }
+    return {};
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 // a hair (1e-5 of the mesh's size) of the plane count as on it, so a cut through a vertex or
 // along an edge adds no sliver triangles. Each half is closed again: the outline the plane cut
 // is filled by a cap, its own last sub-mesh, so halves can be cut again. Outlines nested in
-// one another (a hollow part) are capped each on its own, not as a ring.
+// one another (a hollow part) are capped each on its own, not as a ring. Where the plane meets
+// an earlier cut's finest triangles so exactly that float rounding leaves a triangle of no
+// area, the cut is made a hair (at most 2e-4 of the mesh's size) beside the plane instead.
 #include <string>
 #include <vector>
 
@@ -37,7 +39,8 @@ struct MeshHalf {
 
 enum class SliceOutcome {
     Cut,
-    Missed,   // the plane does not pass through the solid (touching it is not a cut)
+    Missed,   // the plane crosses no surface of the solid (touching it, or passing between two
+              // separate parts of it, is not a cut)
     Refused,  // bad input; `error` holds the line that was logged
 };
 

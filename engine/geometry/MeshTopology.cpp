@@ -24,11 +24,55 @@ struct PositionHash {
     }
 };
 
-std::uint64_t EdgeKey(int from, int to) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) | static_cast<std::uint32_t>(to);
-}
+constexpr std::uint64_t EmptySlot = ~std::uint64_t{0};  // corner ids are never negative
 
 }  // namespace
+
+EdgeCounter::EdgeCounter(std::size_t edges) {
+    std::size_t capacity = 16;
+    while (capacity < edges * 2) capacity *= 2;
+    _keys.assign(capacity, EmptySlot);
+    _counts.assign(capacity, 0);
+    _mask = capacity - 1;
+}
+
+std::size_t EdgeCounter::Slot(std::uint64_t key) const {
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & _mask;
+    while (_keys[slot] != key && _keys[slot] != EmptySlot) slot = (slot + 1) & _mask;
+    return slot;
+}
+
+int EdgeCounter::Add(int from, int to) {
+    const std::uint64_t key = Key(from, to);
+    std::size_t slot = Slot(key);
+    if (_keys[slot] == EmptySlot) {
+        if (++_used * 2 > _keys.size()) {
+            Grow();
+            slot = Slot(key);
+        }
+        _keys[slot] = key;
+    }
+    return ++_counts[slot];
+}
+
+int EdgeCounter::Count(int from, int to) const {
+    const std::size_t slot = Slot(Key(from, to));
+    return _keys[slot] == EmptySlot ? 0 : _counts[slot];
+}
+
+void EdgeCounter::Grow() {
+    std::vector<std::uint64_t> keys(_keys.size() * 2, EmptySlot);
+    std::vector<int> counts(keys.size(), 0);
+    keys.swap(_keys);
+    counts.swap(_counts);
+    _mask = _keys.size() - 1;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] != EmptySlot) {
+            const std::size_t slot = Slot(keys[i]);
+            _keys[slot] = keys[i];
+            _counts[slot] = counts[i];
+        }
+}
 
 std::vector<int> WeldCorners(const std::vector<Vector3>& positions, int* cornerCount) {
     std::unordered_map<PositionKey, int, PositionHash> ids;
@@ -45,13 +89,12 @@ std::vector<int> WeldCorners(const std::vector<Vector3>& positions, int* cornerC
 std::string FindOpenEdge(const TriangleMesh& mesh, const std::vector<int>& corners) {
     // Directed edge -> how often it is used. A closed, consistently wound surface has every
     // directed edge once and its reverse once.
-    std::unordered_map<std::uint64_t, int> uses;
-    uses.reserve(static_cast<std::size_t>(mesh.TriangleCount()) * 3);
+    EdgeCounter uses(static_cast<std::size_t>(mesh.TriangleCount()) * 3);
     for (const auto& indices : mesh.subMeshes)
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
             for (int e = 0; e < 3; ++e) {
                 const int from = corners[indices[i + e]], to = corners[indices[i + (e + 1) % 3]];
-                if (++uses[EdgeKey(from, to)] > 1) {
+                if (uses.Add(from, to) > 1) {
                     const Vector3 a = mesh.positions[indices[i + e]];
                     return "the edge at (" + std::to_string(a.x) + ", " + std::to_string(a.y) + ", " + std::to_string(a.z) +
                            ") is used twice the same way (a flipped or repeated triangle)";
@@ -61,7 +104,7 @@ std::string FindOpenEdge(const TriangleMesh& mesh, const std::vector<int>& corne
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
             for (int e = 0; e < 3; ++e) {
                 const int from = corners[indices[i + e]], to = corners[indices[i + (e + 1) % 3]];
-                if (uses.find(EdgeKey(to, from)) == uses.end()) {
+                if (uses.Count(to, from) == 0) {
                     const Vector3 a = mesh.positions[indices[i + e]];
                     return "the edge at (" + std::to_string(a.x) + ", " + std::to_string(a.y) + ", " + std::to_string(a.z) +
                            ") is open (the surface is not closed)";

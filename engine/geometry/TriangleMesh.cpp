@@ -39,6 +39,24 @@ Bounds TriangleMesh::ComputeBounds() const {
     return Bounds::FromMinMax(min, max);
 }
 
+std::string TriangleMesh::FindDegenerateTriangle() const {
+    // Area below this share of the mesh's squared size is float noise, not a face: its normal
+    // has no direction. (A cut's smallest sound triangles, near a vertex a hair off the plane,
+    // are about 1e-5 by 1e-5 of the size.)
+    const float size = ComputeBounds().Size().Magnitude();
+    const float minDoubleArea = 1e-12f * size * size;
+    for (std::size_t s = 0; s < subMeshes.size(); ++s) {
+        const auto& indices = subMeshes[s];
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const Vector3 a = positions[indices[i]], b = positions[indices[i + 1]], c = positions[indices[i + 2]];
+            const float doubleArea = Vector3::Cross(b - a, c - a).Magnitude();
+            if (a == b || b == c || c == a || !(doubleArea > minDoubleArea))
+                return "triangle " + std::to_string(i / 3) + " of sub-mesh " + std::to_string(s) + " is degenerate";
+        }
+    }
+    return {};
+}
+
 std::string TriangleMesh::FindFault() const {
     const std::size_t n = positions.size();
     for (std::string fault : {LengthFault(normals.size(), n, "normals"), LengthFault(uvs.size(), n, "texture coordinates"),
@@ -51,10 +69,6 @@ std::string TriangleMesh::FindFault() const {
                 boneWeights[i].boneIndex[slot] < 0)
                 return "the bone weight of vertex " + std::to_string(i) + " is negative or not finite";
 
-    // Area below this share of the mesh's squared size is float noise, not a face: a cut can't
-    // place a sound plane through it and its normal has no direction.
-    const float size = ComputeBounds().Size().Magnitude();
-    const float minDoubleArea = 1e-10f * size * size;
     for (std::size_t s = 0; s < subMeshes.size(); ++s) {
         const auto& indices = subMeshes[s];
         const std::string where = " of sub-mesh " + std::to_string(s);
@@ -62,13 +76,8 @@ std::string TriangleMesh::FindFault() const {
         for (std::size_t i = 0; i < indices.size(); ++i)
             if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= n)
                 return "index " + std::to_string(indices[i]) + where + " is out of range (" + std::to_string(n) + " vertices)";
-        for (std::size_t i = 0; i < indices.size(); i += 3) {
-            const Vector3 a = positions[indices[i]], b = positions[indices[i + 1]], c = positions[indices[i + 2]];
-            const float doubleArea = Vector3::Cross(b - a, c - a).Magnitude();
-            if (a == b || b == c || c == a || !(doubleArea > minDoubleArea))
-                return "triangle " + std::to_string(i / 3) + where + " is degenerate";
-        }
     }
+    if (std::string degenerate = FindDegenerateTriangle(); !degenerate.empty()) return degenerate;
     if (TriangleCount() == 0) return "it has no triangles";
     return {};
 }

@@ -32,6 +32,8 @@ struct TriangleMesh {
     // degenerate triangle (repeated corner or no area). Whether the surface is closed is a
     // question of MeshTopology.
     std::string FindFault() const;
+    // The degenerate-triangle part of FindFault alone, for a mesh whose indices are in range.
+    std::string FindDegenerateTriangle() const;
 };
 
 }  // namespace engine

@@ -98,7 +98,7 @@ inline TriangleMesh Lathe(const char* name, const std::vector<ProfilePoint>& pro
     return mesh;
 }
 
-// A sphere of radius r at the origin: 2 * segments * (rings - 1) triangles.
+// A sphere of radius r at the origin: 2 * segments * (rings - 2) triangles.
 inline TriangleMesh Sphere(float r, int segments, int rings) {
     std::vector<ProfilePoint> profile;
     for (int i = 0; i < rings; ++i) {
