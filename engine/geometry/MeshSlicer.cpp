@@ -236,9 +236,15 @@ std::string Slicer::Attempt(float onPlane, bool& missed) {
     // A plane between two separate parts of a mesh crosses no surface: nothing to cut.
     missed = _halves[0].half.cutEdges.empty();
     if (missed) return {};
-    for (const HalfBuilder& h : _halves)
+    for (const HalfBuilder& h : _halves) {
         if (std::string degenerate = h.half.mesh.FindDegenerateTriangle(); !degenerate.empty())
             return "the cut is too fine for float precision: in a half, " + degenerate;
+        // Checked as the next cut of this half will check it. Cut points closer together than
+        // float rounding (a plane through the tip of an earlier cut's fan) can still fold a
+        // cap onto a triangle beside it; another try a hair away does not.
+        if (std::string open = FindOpenEdge(h.half.mesh, WeldCorners(h.half.mesh.positions)); !open.empty())
+            return "the cut is too fine for float precision: in a half, " + open;
+    }
     return {};
 }
 

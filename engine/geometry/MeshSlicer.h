@@ -7,9 +7,10 @@
 // a hair (1e-5 of the mesh's size) of the plane count as on it, so a cut through a vertex or
 // along an edge adds no sliver triangles. Each half is closed again: the outline the plane cut
 // is filled by a cap, its own last sub-mesh, so halves can be cut again. Outlines nested in
-// one another (a hollow part) are capped each on its own, not as a ring. Where the plane meets
-// an earlier cut's finest triangles so exactly that float rounding leaves a triangle of no
-// area, the cut is made a hair (at most 2e-4 of the mesh's size) beside the plane instead.
+// one another (a hollow part) are capped each on its own, not as a ring. Every half is checked
+// as its next cut will check it (no triangle of no area, closed); where the plane meets an
+// earlier cut's finest triangles so exactly that float rounding spoils that, the cut is made a
+// hair (at most 2e-4 of the mesh's size) beside the plane instead, and refused if that fails too.
 #include <string>
 #include <vector>
 

@@ -117,6 +117,10 @@ std::vector<ShapeCase> ShapeCases() {
         {"capsule across its middle", meshshapes::Capsule(0.5f, 2, 12, 5), Plane(Vector3::Up(), 0.3f), 1, Plane(Vector3(1, 1, 0), Vector3::Zero())},
         {"capsule lengthwise", meshshapes::Capsule(0.5f, 2, 12, 5), Plane(Vector3::Right(), Vector3(0.05f, 0, 0)), 1, Plane(Vector3::Up(), 0.5f)},
         {"L across both legs", meshshapes::LShape(), Plane(Vector3(1, 1, 0), Vector3(1.25f, 1.25f, 0)), 2, Plane(Vector3::Forward(), -0.5f)},
+        // Planes that once left triangles of no area or a doubled edge in a half cut again.
+        {"box a hair off three corners", Box({-1, -1, -1}, {1, 1, 1}), Plane(Vector3::One(), Vector3(1, 1, -1.0002442f)), 1, Plane(Vector3::Right(), 0.0f)},
+        {"sphere cut again across its cap", meshshapes::Sphere(1, 12, 7), Plane(Vector3(0.3f, 1, -0.199424f), Vector3(0.1f, 0.2f, 0.05f)), 1, Plane(Vector3::Forward(), 0.0f)},
+        {"sphere a hair off its equator", meshshapes::Sphere(1, 12, 7), Plane(Vector3(0, -0.448528f, -0.893769f), -3.95073e-05f), 1, Plane(Vector3::Back(), 0.0f)},
         {"L along the top of its foot", meshshapes::LShape(), Plane(Vector3::Up(), Vector3(0, 1, 0)), 1, Plane(Vector3::Right(), Vector3(0.5f, 0, 0))},
     };
 }
@@ -126,7 +130,8 @@ TEST(MeshSlicer, HalvesOfEveryShapeAreClosedAndAddUpAndCutAgain) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(IsClosed(c.mesh));
         const double whole = Volume(c.mesh);
-        const float tolerance = 1e-4f * c.mesh.ComputeBounds().Size().Magnitude();
+        // A cut may move the plane by 2e-4 of the size to keep clear of float coincidences.
+        const float tolerance = 3e-4f * c.mesh.ComputeBounds().Size().Magnitude();
         const SliceResult result = SliceMesh(c.mesh, c.plane);
         ASSERT_TRUE(result.IsCut()) << result.error;
         ExpectSoundHalf(result.negative, c.plane, -1, tolerance);
@@ -222,19 +227,29 @@ TEST(MeshSlicer, CutPointsBlendTheAttributesOfTheirEdge) {
 
 TEST(MeshSlicer, PlanesThatMissOrOnlyTouchMakeNoCut) {
     const TriangleMesh box = Box({-1, -1, -1}, {1, 1, 1});
+    // Two boxes side by side in one mesh, apart from x = 1 to x = 2.
+    TriangleMesh pair = box;
+    const TriangleMesh other = Box({2, -1, -1}, {4, 1, 1});
+    for (std::size_t s = 0; s < other.subMeshes.size(); ++s)
+        for (int v : other.subMeshes[s]) pair.subMeshes[s].push_back(v + pair.VertexCount());
+    pair.positions.insert(pair.positions.end(), other.positions.begin(), other.positions.end());
+    pair.normals.insert(pair.normals.end(), other.normals.begin(), other.normals.end());
+    pair.uvs.insert(pair.uvs.end(), other.uvs.begin(), other.uvs.end());
     const struct {
         const char* what;
+        const TriangleMesh& mesh;
         Plane plane;
     } cases[] = {
-        {"far away", Plane(Vector3::Up(), Vector3(0, 5, 0))},
-        {"on a face", Plane(Vector3::Up(), Vector3(0, 1, 0))},
-        {"on a face, facing in", Plane(Vector3::Down(), Vector3(0, -1, 0))},
-        {"along an edge", Plane(Vector3(1, 1, 0), Vector3(1, 1, 0))},
-        {"at a corner", Plane(Vector3::One(), Vector3(1, 1, 1))},
-        {"a hair outside", Plane(Vector3::Right(), Vector3(1.000001f, 0, 0))},
+        {"far away", box, Plane(Vector3::Up(), Vector3(0, 5, 0))},
+        {"on a face", box, Plane(Vector3::Up(), Vector3(0, 1, 0))},
+        {"on a face, facing in", box, Plane(Vector3::Down(), Vector3(0, -1, 0))},
+        {"along an edge", box, Plane(Vector3(1, 1, 0), Vector3(1, 1, 0))},
+        {"at a corner", box, Plane(Vector3::One(), Vector3(1, 1, 1))},
+        {"a hair outside", box, Plane(Vector3::Right(), Vector3(1.000001f, 0, 0))},
+        {"between two separate parts", pair, Plane(Vector3::Right(), Vector3(1.5f, 0, 0))},
     };
     for (const auto& c : cases) {
-        const SliceResult result = SliceMesh(box, c.plane);
+        const SliceResult result = SliceMesh(c.mesh, c.plane);
         EXPECT_EQ(result.outcome, SliceOutcome::Missed) << c.what;
         EXPECT_EQ(result.error, "") << c.what;
         EXPECT_TRUE(result.negative.mesh.positions.empty() && result.positive.mesh.positions.empty()) << c.what;
