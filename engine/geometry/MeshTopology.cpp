@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <unordered_map>
 
 namespace engine {
 
@@ -75,14 +74,28 @@ void EdgeCounter::Grow() {
 }
 
 std::vector<int> WeldCorners(const std::vector<Vector3>& positions, int* cornerCount) {
-    std::unordered_map<PositionKey, int, PositionHash> ids;
-    ids.reserve(positions.size());
+    // Open addressing over the vertices' own indices: one flat table, no allocation per entry.
+    std::size_t capacity = 16;
+    while (capacity < positions.size() * 2) capacity *= 2;
+    const std::size_t mask = capacity - 1;
+    std::vector<int> slots(capacity, -1);  // the first vertex of each corner
+    std::vector<PositionKey> keys(positions.size());
     std::vector<int> corners(positions.size());
+    int count = 0;
+    const PositionHash hash;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const Vector3 p = positions[i];
-        corners[i] = ids.try_emplace(PositionKey{Bits(p.x), Bits(p.y), Bits(p.z)}, static_cast<int>(ids.size())).first->second;
+        keys[i] = PositionKey{Bits(p.x), Bits(p.y), Bits(p.z)};
+        std::size_t slot = hash(keys[i]) & mask;
+        while (slots[slot] >= 0 && !(keys[static_cast<std::size_t>(slots[slot])] == keys[i])) slot = (slot + 1) & mask;
+        if (slots[slot] < 0) {
+            slots[slot] = static_cast<int>(i);
+            corners[i] = count++;
+        } else {
+            corners[i] = corners[static_cast<std::size_t>(slots[slot])];
+        }
     }
-    if (cornerCount != nullptr) *cornerCount = static_cast<int>(ids.size());
+    if (cornerCount != nullptr) *cornerCount = count;
     return corners;
 }
 
