@@ -78,10 +78,10 @@ TEST_F(TrailRendererTest, SetColorRecoloursOnlyItsOwnCopyOfTheSharedMaterial) {
     bare->SetColor(Color{0, 0, 1, 1});
     ASSERT_NE(bare->SharedMaterial(), nullptr);
     EXPECT_EQ(bare->GetColor(), (Color{0, 0, 1, 1}));
-    engine::Material* own = bare->SharedMaterial();
+    const engine::Ref<engine::Material> own(bare->SharedMaterial());
     engine::Object::Destroy(bare->GetGameObject());
     Frame();
-    EXPECT_FALSE(engine::Ref<engine::Material>(own)) << "its own material goes with it";
+    EXPECT_FALSE(own) << "its own material goes with it";
 }
 
 TEST_F(TrailRendererTest, BadSettingsAreRefused) {
