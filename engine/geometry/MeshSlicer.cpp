@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/core/Log.h"
+#include "engine/log/Log.h"
 #include "engine/geometry/CapTriangulator.h"
 #include "engine/geometry/MeshTopology.h"
 
